@@ -1,0 +1,37 @@
+// The game's one millisecond clock. Every part of the game reads time
+// through get_ticks(); tests stop the clock and move it by hand instead of
+// sleeping.
+#ifndef KLOB_MEDIA_TICKS_H
+#define KLOB_MEDIA_TICKS_H
+
+#include <SDL.h>
+
+namespace ticks_seam {
+inline bool manual = false;   // true: the clock only moves when told to
+inline Uint32 value = 0;      // the manual clock's reading
+}
+
+inline Uint32 get_ticks()
+{
+    return ticks_seam::manual ? ticks_seam::value : SDL_GetTicks();
+}
+
+// Test controls: stop the clock at ms, move it on, give it back to SDL.
+inline void ticks_set(Uint32 ms)
+{
+    ticks_seam::manual = true;
+    ticks_seam::value = ms;
+}
+
+inline void ticks_advance(Uint32 ms)
+{
+    ticks_seam::manual = true;
+    ticks_seam::value += ms;
+}
+
+inline void ticks_release()
+{
+    ticks_seam::manual = false;
+}
+
+#endif

@@ -1,0 +1,43 @@
+// Test harness: every test runs headless (SDL's dummy video and audio
+// drivers, a 320x240 screen already set) in a scratch working directory of
+// its own whose "media" is a link to the generated media.
+#ifndef KLOB_TESTS_HARNESS_H
+#define KLOB_TESTS_HARNESS_H
+
+#include <SDL.h>
+
+#include <string>
+
+#include "media/ticks.h"
+
+// The screen surface set up by the harness (320x240, 16 bits).
+SDL_Surface* test_screen();
+
+// Directory of the generated media, as the build knows it.
+const char* media_source_dir();
+
+// Replaces the scratch directory's media link with an empty directory of
+// its own, for tests that need files missing or made by hand.
+void use_own_media_dir();
+
+// Copies one generated media file into an own media directory
+// (use_own_media_dir() must have been called).
+bool copy_media_file(const char* name);
+
+// Captures what the code under test prints on standard output.
+class StdoutCapture {
+public:
+    StdoutCapture();
+    ~StdoutCapture();
+    std::string Text();     // everything printed since construction
+private:
+    int saved;
+    std::string path;
+    StdoutCapture(const StdoutCapture&) = delete;
+    StdoutCapture& operator=(const StdoutCapture&) = delete;
+};
+
+// Reads a pixel of a surface as 0xRRGGBB.
+Uint32 pixel_rgb(SDL_Surface* s, int x, int y);
+
+#endif
