@@ -6,7 +6,7 @@ set -e
 PACKAGES="
 build-essential cmake pkg-config
 libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-mixer1.2-dev
-libcairo2-dev libsndfile1-dev libvorbis-dev libogg-dev console-setup-linux
+libcairo2-dev libsndfile1-dev libvorbis-dev libogg-dev zlib1g-dev console-setup-linux
 googletest libgtest-dev
 xvfb xdotool imagemagick x11-utils
 "
