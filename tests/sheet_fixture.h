@@ -1,0 +1,88 @@
+// Hand-made sprite sheets for drawing tests. Every cell of a fixture sheet
+// has a colour of its own that survives the 16-bit screen, so a pixel read
+// back from the screen tells which cell of which sheet was drawn there.
+#ifndef KLOB_TESTS_SHEET_FIXTURE_H
+#define KLOB_TESTS_SHEET_FIXTURE_H
+
+#include <SDL.h>
+
+#include <gtest/gtest.h>
+
+#include "harness.h"
+
+// Colour of cell id (0..2047): id in the top bits of red and green, blue
+// full as the mark of a fixture pixel.
+inline Uint32 fixture_rgb(int id)
+{
+    return (Uint32)((id & 31) << 3) << 16 | (Uint32)(((id >> 5) & 63) << 2) << 8 | 0xF8;
+}
+
+// The cell id drawn at (x, y) of the screen, -1 for anything else.
+inline int cell_at(SDL_Surface* s, int x, int y)
+{
+    Uint32 rgb = pixel_rgb(s, x, y);
+    if ((rgb & 0xFF) >> 3 != 31)
+        return -1;
+    return (int)(((rgb >> 16) & 0xFF) >> 3) | (int)((((rgb >> 8) & 0xFF) >> 2) << 5);
+}
+
+class FixtureSheet {
+public:
+    FixtureSheet(int w, int h)
+    {
+        s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+    }
+    ~FixtureSheet() { SDL_FreeSurface(s); }
+
+    void Fill(int x, int y, int w, int h, int id)
+    {
+        SDL_Rect r = {(Sint16)x, (Sint16)y, (Uint16)w, (Uint16)h};
+        Uint32 rgb = fixture_rgb(id);
+        SDL_FillRect(s, &r, SDL_MapRGB(s->format, rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF));
+    }
+
+    // cols x rows cells of cw x ch from (x0, y0); the cell in row r and
+    // column c gets id first + r * cols + c.
+    void Grid(int x0, int y0, int cw, int ch, int cols, int rows, int first)
+    {
+        for (int r = 0; r < rows; r++)
+            for (int c = 0; c < cols; c++)
+                Fill(x0 + c * cw, y0 + r * ch, cw, ch, first + r * cols + c);
+    }
+
+    // Written as BMP under whatever name the game asks for: SDL_image
+    // recognises the format by its content.
+    bool Save(const char* path) { return SDL_SaveBMP(s, path) == 0; }
+
+private:
+    SDL_Surface* s;
+    FixtureSheet(const FixtureSheet&) = delete;
+    FixtureSheet& operator=(const FixtureSheet&) = delete;
+};
+
+// Every pixel of the w x h rectangle at (x, y) shows cell id.
+inline testing::AssertionResult RegionIs(SDL_Surface* s, int x, int y, int w, int h, int id)
+{
+    for (int j = 0; j < h; j++)
+        for (int i = 0; i < w; i++) {
+            int got = cell_at(s, x + i, y + j);
+            if (got != id)
+                return testing::AssertionFailure()
+                       << "pixel (" << x + i << "," << y + j << ") shows cell " << got
+                       << ", expected " << id;
+        }
+    return testing::AssertionSuccess();
+}
+
+// Number of screen pixels that are not the black background.
+inline int drawn_pixels(SDL_Surface* s)
+{
+    int n = 0;
+    for (int y = 0; y < s->h; y++)
+        for (int x = 0; x < s->w; x++)
+            if (pixel_rgb(s, x, y) != 0)
+                n++;
+    return n;
+}
+
+#endif
