@@ -869,17 +869,7 @@ bool Option::WriteConfig()
     return ok;
 }
 
-// The reader takes entries as the pattern "%79s = %d : %5s\n" would, with
-// the key also ending at its first '='. Values that do not fit an int are
-// read but not applied.
 namespace {
-
-struct Entry {
-    char key[80];
-    long value;
-    bool fits;
-    char name[SCORE_NAME_LEN + 1];
-};
 
 bool is_space(int c)
 {
@@ -896,9 +886,15 @@ int skip_space(FILE* f)
     return c;
 }
 
-// Reads one entry; returns the number of fields read (0 to 3), -1 at the end.
-int scan_entry(FILE* f, Entry* e)
+}  // namespace
+
+int scan_config_entry(FILE* f, ConfigEntry* e)
 {
+    e->key[0] = 0;
+    e->value = 0;
+    e->fits = false;
+    e->name[0] = 0;
+
     int c = skip_space(f);
     if (c == EOF)
         return -1;
@@ -922,8 +918,12 @@ int scan_entry(FILE* f, Entry* e)
         negative = c == '-';
         c = getc(f);
     }
-    if (c < '0' || c > '9')
+    if (c < '0' || c > '9') {
+        if (c != EOF)
+            ungetc(c, f);
         return 1;
+    }
+    // Digits beyond what an int holds are still consumed, as scanf does.
     long long magnitude = 0;
     const long long limit = (long long)INT_MAX + 1;
     while (c >= '0' && c <= '9') {
@@ -960,6 +960,8 @@ int scan_entry(FILE* f, Entry* e)
     return 3;
 }
 
+namespace {
+
 bool one_of(long v, std::initializer_list<long> values)
 {
     for (long x : values)
@@ -970,11 +972,13 @@ bool one_of(long v, std::initializer_list<long> values)
 
 }  // namespace
 
-void Option::ApplyEntry(const char* key, long value, bool valueFits, const char* name)
+// Values that do not fit an int are out of every range and are skipped.
+void Option::ApplyEntry(const ConfigEntry& e, const char* name)
 {
-    if (!valueFits)
+    if (!e.fits)
         return;
-    int v = (int)value;
+    const char* key = e.key;
+    int v = (int)e.value;
 
     if (!strcmp(key, "fullscreen")) {
         SetVideoFlags(v ? (videoflags | SDL_FULLSCREEN) : (videoflags & ~(Uint32)SDL_FULLSCREEN));
@@ -1064,15 +1068,15 @@ bool Option::ReadConfig()
     if (first != EOF)
         ungetc(first, f);
 
-    Entry e;
+    ConfigEntry e;
     char lastname[SCORE_NAME_LEN + 1] = "";
     for (;;) {
-        int fields = scan_entry(f, &e);
+        int fields = scan_config_entry(f, &e);
         if (fields < 2)
             break;
         if (fields == 3)
             memcpy(lastname, e.name, sizeof(lastname));
-        ApplyEntry(e.key, e.value, e.fits, lastname);
+        ApplyEntry(e, lastname);
     }
     UpdateKeys();
     fclose(f);

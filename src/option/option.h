@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <stdio.h>
+
 #include "text/text.h"
 
 // Rule codes: a kind flag plus the reaction index in the low 10 bits.
@@ -38,6 +40,22 @@ enum {
 };
 
 enum { KEY_BINDINGS = 5 };
+
+// One entry of the configuration file: "key = value" with an optional
+// ": name". The key ends at white space or at its first '=' and holds at
+// most 79 characters, the name at most 5. A value that does not fit an int
+// is read but marked as not fitting.
+struct ConfigEntry {
+    char key[80];
+    long value;
+    bool fits;
+    char name[SCORE_NAME_LEN + 1];
+};
+
+// Reads the next entry from f as the pattern "%79s = %d : %5s\n" would
+// (with the key split at '='). Returns the number of fields read, 0 to 3,
+// or -1 when only white space was left.
+int scan_config_entry(FILE* f, ConfigEntry* e);
 
 class Option {
 public:
@@ -179,7 +197,7 @@ private:
     bool* AllowedFlag(int code);
     void SetRuleFlag(int code, bool allowed);
     void SetRuleText(const char* text);
-    void ApplyEntry(const char* key, long value, bool valueFits, const char* name);
+    void ApplyEntry(const ConfigEntry& e, const char* name);
     Option(const Option&) = delete;
     Option& operator=(const Option&) = delete;
 };
