@@ -202,14 +202,17 @@ TEST(OptionMenus, SetKeyOutsideKeySettingChangesNothing)
 {
     Option o;
     EXPECT_FALSE(o.SetKey(SDLK_UP)) << "no binding is being set";
-    o.controlsmenu.SetChoice(8);
-    o.SetKey();
-    EXPECT_FALSE(o.SetKey(SDLK_UP)) << "line 8 has no binding";
+    for (int line : {1, 8}) {
+        o.controlsmenu.SetChoice(line);
+        o.SetKey();
+        EXPECT_EQ(o.controlsmenu.GetState(line), MENU_MARKED);
+        EXPECT_FALSE(o.SetKey(SDLK_UP)) << "line " << line << " has no binding";
+        EXPECT_FALSE(o.IsSettingKey());
+        EXPECT_EQ(o.controlsmenu.GetState(line), MENU_NORMAL);
+    }
     const int defaults[5] = {SDLK_LEFT, SDLK_RIGHT, SDLK_DOWN, SDLK_UP, SDLK_SPACE};
     for (int b = 0; b < 5; b++)
         EXPECT_EQ(o.GetKey(b), defaults[b]);
-    o.CancelSetKey();
-    EXPECT_EQ(o.controlsmenu.GetState(8), MENU_NORMAL);
 }
 
 TEST(OptionMenus, UpdateKeysNamesEveryCode)

@@ -1149,9 +1149,12 @@ void Option::SetKey()
 
 bool Option::SetKey(SDLKey key)
 {
+    // Only lines 2 to 6 carry a binding; anything else binds nothing.
     int b = settingkey - 2;
-    if (b < 0 || b >= KEY_BINDINGS)
+    if (b < 0 || b >= KEY_BINDINGS) {
+        CancelSetKey();
         return false;
+    }
     for (int i = 0; i < KEY_BINDINGS; i++)
         if (i != b && keys[i] == (int)key)
             keys[i] = keys[b];
