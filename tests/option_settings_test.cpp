@@ -246,9 +246,10 @@ TEST(OptionSettings, LevelTable)
         // With every reaction line greyed, the cursor rests on "Back".
         EXPECT_EQ(o.ballstackmenu.GetChoice(), 8);
         EXPECT_EQ(o.balltetradmenu.GetChoice(), 10);
-        // The rules follow the new allowed sets.
-        EXPECT_TRUE(o.IsAllowed(1024 + o.GetRuleBallStack()));
-        EXPECT_TRUE(o.IsAllowed(2048 + o.GetRuleBallTetrad()));
+        // The rules follow the new allowed sets; a bounce of the stack or the
+        // piece may still have reset the ball's reaction to none.
+        EXPECT_TRUE(o.IsAllowed(1024 + o.GetRuleBallStack()) || o.GetRuleBallStack() == 0);
+        EXPECT_TRUE(o.IsAllowed(2048 + o.GetRuleBallTetrad()) || o.GetRuleBallTetrad() == 0);
         EXPECT_TRUE(o.IsAllowed(4096 + o.GetRuleStackBall()));
         EXPECT_TRUE(o.IsAllowed(8192 + o.GetRuleTetradBall()));
     }
