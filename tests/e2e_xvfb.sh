@@ -19,6 +19,7 @@ export DISPLAY=:$n
 for i in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 cd "$work"
+printf 'fullscreen = 0\n' > klob-config
 unset SDL_VIDEODRIVER
 # Under the sanitizer build, X's client libraries (loaded and unloaded by SDL
 # at run time) leak on their own; leaks of the game itself are checked by the
@@ -36,6 +37,11 @@ if [ -z "$found" ]; then
 fi
 
 sleep 0.5
+win=$(xdotool search --onlyvisible --name 'KLOB!' | head -1)
+size=$(xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: //p')
+if [ "$size" != "320x240" ]; then
+    echo "FAIL: window is '$size', not 320x240"; exit 1
+fi
 if [ -n "${KLOB_SHOT:-}" ]; then import -window root "$KLOB_SHOT"; fi
 
 kill -TERM $game
@@ -45,4 +51,5 @@ if [ $rc -ne 0 ]; then
     echo "FAIL: game exited with $rc after SIGTERM"; cat "$work/out.log"; exit 1
 fi
 grep -q "Starting Loop" "$work/out.log" || { echo "FAIL: no 'Starting Loop'"; exit 1; }
-echo "e2e: window shown, SIGTERM ended the game with status 0"
+grep -q "^fullscreen = 0$" klob-config || { echo "FAIL: settings not saved at exit"; exit 1; }
+echo "e2e: 320x240 window shown, SIGTERM ended the game with status 0, settings saved"

@@ -157,7 +157,34 @@ TEST_F(Frames, StartupPreparesTheWellAndPieces)
     EXPECT_FALSE(g.bucket->IsBreaking());
 }
 
-TEST(Menu, HandOverReplacesTheProcessInItsDirectory)
+TEST(Settings, StartupOpensTheDisplayFromTheConfigAndShutdownSavesIt)
+{
+    {
+        std::ofstream f("klob-config");
+        f << "fullscreen = 0\nvideobpp = 24\nspeed = 0\n";
+    }
+    ticks_set(500);
+    GameShell g;
+    shell_startup(g);
+    EXPECT_EQ(g.screen->format->BitsPerPixel, 24);
+    EXPECT_EQ(g.screen->flags & SDL_FULLSCREEN, 0u);
+    EXPECT_EQ(g.fallDelay, 1500u);
+    shell_shutdown(g);
+    init_video(16, 0);
+
+    std::ifstream in("klob-config");
+    std::string line;
+    int lines = 0;
+    bool windowed = false;
+    while (std::getline(in, line)) {
+        lines++;
+        windowed |= line == "fullscreen = 0";
+    }
+    EXPECT_EQ(lines, 78);
+    EXPECT_TRUE(windowed);
+}
+
+TEST(MenuProgram, HandOverReplacesTheProcessInItsDirectory)
 {
     char dir[4096];
     ASSERT_NE(getcwd(dir, sizeof(dir)), nullptr);
@@ -187,7 +214,7 @@ TEST(Menu, HandOverReplacesTheProcessInItsDirectory)
     EXPECT_EQ(where, dir);
 }
 
-TEST(Menu, WithoutTheMenuProgramHandOverReturnsZero)
+TEST(MenuProgram, WithoutTheMenuProgramHandOverReturnsZero)
 {
     EXPECT_EQ(hand_over_to_menu("/nonexistent-klob-dir", "/nonexistent-klob-dir/gp2xmenu"), 0);
     char dir[4096];

@@ -18,20 +18,41 @@ void start_sdl()
 
 void shell_startup(GameShell& g)
 {
+    g.opt = new Option();
+    g.scoreText = new Text();
+    g.popupText = new Text();
+    g.messageText = new Text();
+    g.timerText = new Text();
+    g.highScoreText = new Text();
     g.bucket = new Bucket();
     g.tetrad = new Tetrad();
     g.nextTetrad = new Tetrad();
+    g.paddle = new Paddle();
     atexit(SDL_Quit);
 
     srand((unsigned)time(nullptr));
 
+    g.opt->ReadConfig();
+    g.fallDelay = g.opt->GetSpeedTetrad();
+
     printf("Starting Video\n");
-    g.screen = init_video(16, SDL_FULLSCREEN);
+    g.screen = init_video(g.opt->GetVideoBpp(), (int)g.opt->GetVideoFlags());
+    SDL_EnableKeyRepeat(200, 20);
+    SDL_ShowCursor(0);
+    SDL_WM_GrabInput(SDL_GRAB_ON);
     SDL_WM_SetCaption("KLOB!", nullptr);
 
     g.tetrad->Init(rand() % 7);
+    g.fallDelay = g.opt->GetSpeedTetrad();
     g.nextTetrad->Init(rand() % 7);
-    g.bucket->Init(0);
+    g.bucket->Init(g.opt->GetJunk());
+    g.paddle->Init(g.opt->GetPadSizeX(), g.opt->GetPadSizeY());
+
+    g.timerText->Init(32, 40, "--:--.--");
+    g.messageText->Init(8, 8, "Welcome to KLOB!");
+    g.popupText->Init(144, 176, "GO!!");
+    g.scoreText->Init(232, 40, "--------");
+    g.highScoreText->Init(100, 12, g.opt->GetHighScoreText(0));
 
     g.now = get_ticks();
     printf("Starting Loop\n");
@@ -71,11 +92,24 @@ void shell_frame(GameShell& g)
 
 void shell_shutdown(GameShell& g)
 {
+    if (!g.opt->WriteConfig())
+        printf("Settings could not be saved\n");
+
     delete g.tetrad;
     delete g.nextTetrad;
     delete g.bucket;
+    delete g.paddle;
+    delete g.opt;
+    delete g.scoreText;
+    delete g.popupText;
+    delete g.messageText;
+    delete g.timerText;
+    delete g.highScoreText;
     g.tetrad = g.nextTetrad = nullptr;
     g.bucket = nullptr;
+    g.paddle = nullptr;
+    g.opt = nullptr;
+    g.scoreText = g.popupText = g.messageText = g.timerText = g.highScoreText = nullptr;
     fflush(stdout);
 }
 

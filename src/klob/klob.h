@@ -4,7 +4,10 @@
 
 #include <SDL.h>
 
+#include "option/option.h"
+#include "pong/pong.h"
 #include "tetris/tetris.h"
+#include "text/text.h"
 
 enum GameState {
     TITLE_SCREEN = 0,
@@ -26,9 +29,18 @@ struct GameShell {
     Uint32 prevFrame = 0;
 
     // objects, created by shell_startup and destroyed by shell_shutdown
+    Option* opt = nullptr;
+    Text* scoreText = nullptr;
+    Text* popupText = nullptr;
+    Text* messageText = nullptr;
+    Text* timerText = nullptr;
+    Text* highScoreText = nullptr;
     Bucket* bucket = nullptr;
     Tetrad* tetrad = nullptr;
     Tetrad* nextTetrad = nullptr;
+    Paddle* paddle = nullptr;
+
+    Uint32 fallDelay = 0;         // gravity period of the falling piece
 };
 
 // Starts SDL; prints the error and exits with status 1 when it cannot.
