@@ -23,9 +23,9 @@ Instrument drum(Kind kind, double decay, double tone)
 
 }  // namespace
 
-Instrument kick(double tone, double decay, double drive)
+Instrument kick(double hz, double decay, double drive)
 {
-    Instrument in = drum(Kind::Kick, decay, tone);
+    Instrument in = drum(Kind::Kick, decay, hz / 46.0);
     in.drive = drive;
     in.trigger = true;
     return in;

@@ -8,7 +8,8 @@
 Instrument mix(Instrument in, double gain, double pan = 0.0, double reverb = 0.0,
                double echo = 0.0);
 
-Instrument kick(double tone = 1.0, double decay = 0.3, double drive = 0.5);
+// A kick that settles on a pitch in Hz, best the key's tonic or fifth.
+Instrument kick(double hz = 46.0, double decay = 0.3, double drive = 0.5);
 Instrument snare(double tone = 1.0, double decay = 0.15);
 Instrument clap(double decay = 0.12);
 Instrument hat(double decay = 0.04, double tone = 1.0);

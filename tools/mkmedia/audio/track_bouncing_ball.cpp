@@ -19,7 +19,7 @@ Song bouncing_ball()
     bb.drive = 0.6;
     int bs = s.Add(mix(bb, 0.8));
     int pl = s.Add(mix(pluck(0.25, 0.8), 1.0, 0.3, 0.15));
-    int kk = s.Add(mix(kick(1.1, 0.18, 0.4), 0.95));
+    int kk = s.Add(mix(kick(49.0, 0.18, 0.4), 0.95));
     int cp = s.Add(mix(clap(0.1), 0.75, 0.0, 0.2));
     int sh = s.Add(mix(shaker(0.04), 0.34, -0.35));
     Instrument t = tom(0.18);

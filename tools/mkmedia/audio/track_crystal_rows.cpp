@@ -16,7 +16,7 @@ Song crystal_rows()
     int ce = s.Add(mix(mallet(Modes::Celesta, 1.3), 0.55, -0.2, 0.4, 0.25));
     int pd = s.Add(mix(pad(4, 12.0, 1300.0, 0.8, 1.5), 0.22, 0.0, 0.4));
     int sb = s.Add(mix(sub_bass(1.0, 0.8), 0.36));
-    int kk = s.Add(mix(kick(1.0, 0.18, 0.0), 1.1));
+    int kk = s.Add(mix(kick(55.0, 0.18, 0.0), 1.1));
     int rm = s.Add(mix(rim(), 1.5, 0.3, 0.3));
     int sh = s.Add(mix(shaker(0.035), 0.3, -0.3));
 

@@ -34,7 +34,7 @@ Song deep_drop()
     stab.decay = 0.2;
     int st = s.Add(mix(stab, 0.64, 0.0, 0.4, 0.35));
     int pl = s.Add(mix(pluck(0.6, 1.0), 1.26, 0.3, 0.4, 0.5));
-    int kk = s.Add(mix(kick(0.9, 0.32, 1.2), 0.48));
+    int kk = s.Add(mix(kick(43.7, 0.32, 1.2), 0.48));
     int sn = s.Add(mix(snare(0.85, 0.2), 0.35, 0.0, 0.35));
     int cp = s.Add(mix(clap(0.15), 0.3, 0.0, 0.4));
     int hh = s.Add(mix(hat(0.03), 0.4, 0.35));

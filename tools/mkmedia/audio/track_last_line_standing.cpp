@@ -35,7 +35,7 @@ Song last_line_standing()
     ap.release = 0.04;
     int ar = s.Add(mix(ap, 0.09, 0.4, 0.15, 0.4));
     int ld = s.Add(mix(saw_lead(3000.0, 0.35), 0.3, -0.1, 0.3, 0.3));
-    int kk = s.Add(mix(kick(1.05, 0.2, 1.0), 0.38));
+    int kk = s.Add(mix(kick(49.0, 0.2, 1.0), 0.38));
     int sn = s.Add(mix(snare(1.05, 0.13), 0.39, 0.0, 0.3));
     int hh = s.Add(mix(hat(0.025), 0.48, 0.3));
     int cr = s.Add(mix(crash(1.3), 0.26, -0.3, 0.2));

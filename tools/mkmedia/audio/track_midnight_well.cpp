@@ -23,7 +23,7 @@ Song midnight_well()
     int dr = s.Add(mix(drone, 0.27));
     int bl = s.Add(mix(bell(3.5, 1.8, 3.2), 0.28, 0.2, 0.7, 0.45));
     int gl = s.Add(mix(mallet(Modes::Glass, 1.6), 0.35, -0.4, 0.8, 0.3));
-    int kk = s.Add(mix(kick(0.75, 0.35, 0.0), 0.7, 0.0, 0.15));
+    int kk = s.Add(mix(kick(36.7, 0.35, 0.0), 0.7, 0.0, 0.15));
     Instrument wind = brush(0.9);
     wind.tone = 0.4;
     int wd = s.Add(mix(wind, 0.13, 0.4, 0.6));

@@ -31,7 +31,7 @@ Song neon_tetrads()
     Instrument lead = saw_lead(3200.0, 0.35);
     lead.glide = 1.0;
     int ld = s.Add(mix(lead, 0.3, -0.1, 0.35, 0.35));
-    int kk = s.Add(mix(kick(1.0, 0.28, 0.8), 0.39));
+    int kk = s.Add(mix(kick(55.0, 0.28, 0.8), 0.39));
     int sn = s.Add(mix(snare(0.95, 0.12), 0.55, 0.0, 0.6));
     int cp = s.Add(mix(clap(0.1), 0.38, 0.0, 0.5));
     int hh = s.Add(mix(hat(0.03), 0.78, 0.3));

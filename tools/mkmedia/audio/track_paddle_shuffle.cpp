@@ -20,12 +20,12 @@ Song paddle_shuffle()
     vib.tremolo = 0.3;
     vib.human = 4.0;
     int vb = s.Add(mix(vib, 0.7, 0.25, 0.3, 0.1));
-    int rd = s.Add(mix(ride(0.7), 0.24, 0.35, 0.1));
+    int rd = s.Add(mix(ride(0.7), 0.34, 0.35, 0.1));
     int hh = s.Add(mix(hat(0.05, 0.9), 1.0, -0.2));
     Instrument br = snare(0.9, 0.09);
     br.human = 5.0;
     int sn = s.Add(mix(br, 0.8, 0.1, 0.2));
-    int kk = s.Add(mix(kick(0.9, 0.2, 0.2), 1.0));
+    int kk = s.Add(mix(kick(58.3, 0.2, 0.2), 1.0));
 
     // Twelve bars; two chords in a bar split it in halves.
     const std::vector<std::vector<const char*>> blues = {

@@ -14,13 +14,13 @@ Song slow_descent()
 
     Instrument ep = epiano(1.1, 1.6);
     ep.human = 8.0;
-    int ek = s.Add(mix(ep, 0.3, -0.15, 0.3));
+    int ek = s.Add(mix(ep, 0.38, -0.15, 0.3));
     Instrument vib = mallet(Modes::Vibes, 1.8);
     vib.tremolo = 0.25;
     vib.human = 6.0;
     int vb = s.Add(mix(vib, 0.55, 0.25, 0.35, 0.25));
     int sb = s.Add(mix(sub_bass(0.8, 0.7), 0.42));
-    Instrument k = kick(0.85, 0.25, 0.2);
+    Instrument k = kick(55.0, 0.25, 0.2);
     int kk = s.Add(mix(k, 1.1));
     int rm = s.Add(mix(rim(), 1.25, 0.15, 0.25));
     int br = s.Add(mix(brush(0.12), 0.45, -0.1, 0.3));

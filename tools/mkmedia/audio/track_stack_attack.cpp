@@ -23,7 +23,7 @@ Song stack_attack()
     bass.drive = 1.5;
     int bs = s.Add(mix(bass, 0.62));
     int ld = s.Add(mix(saw_lead(2600.0, 0.3), 0.3, 0.15, 0.25, 0.25));
-    int kk = s.Add(mix(kick(1.0, 0.22, 1.0), 0.35));
+    int kk = s.Add(mix(kick(41.2, 0.22, 1.0), 0.35));
     int sn = s.Add(mix(snare(1.0, 0.14), 0.29, 0.0, 0.25));
     int hh = s.Add(mix(hat(0.035), 0.5, 0.3));
     int oh = s.Add(mix(open_hat(0.3), 0.28, 0.3));

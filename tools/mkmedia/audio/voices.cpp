@@ -214,7 +214,7 @@ void piano_voice(const Instrument& in, double hz, double vel, double gate, doubl
     double hold = std::min(gate, ring * 5.0);
     long n = (long)((hold + in.release * 7.0) * rate);
     l.assign(n, 0.0f);
-    double inharm = 0.00035 * std::pow(hz / 261.6, 1.2);
+    double inharm = std::min(0.0004, 0.00012 * hz / 261.6);
     Phasor ph[maxPartials][2];
     double amp[maxPartials], k[maxPartials], a[maxPartials];
     int parts = 0;
@@ -308,7 +308,7 @@ void organ_voice(const Instrument& in, double hz, double gate, double rate, std:
                  std::vector<float>& r)
 {
     static const double ratios[7] = {0.5, 1.0, 2.0, 3.0, 4.0, 6.0, 8.0};
-    static const double levels[7] = {0.45, 1.0, 0.6, 0.35, 0.25, 0.12, 0.08};
+    static const double levels[7] = {0.3, 1.0, 0.6, 0.35, 0.25, 0.12, 0.08};
     Adsr env(in.attack, in.decay, in.sustain, in.release, gate, rate);
     long n = env.Length();
     l.assign(n, 0.0f);
@@ -348,7 +348,7 @@ void modal_voice(const Instrument& in, double hz, double vel, double gate, doubl
     static const Mode vibes[] = {{1.0, 1.0, 1.0}, {4.0, 0.3, 0.35}, {10.0, 0.1, 0.12}};
     static const Mode xylo[] = {{1.0, 1.0, 1.0}, {3.0, 0.45, 0.5}, {6.2, 0.2, 0.2}};
     static const Mode glass[] = {
-        {1.0, 1.0, 1.0}, {2.32, 0.5, 0.7}, {4.25, 0.3, 0.45}, {6.63, 0.18, 0.3}};
+        {1.0, 1.0, 1.0}, {2.0, 0.35, 0.6}, {4.0, 0.18, 0.35}, {5.43, 0.08, 0.2}};
     static const Mode celesta[] = {{1.0, 1.0, 1.0}, {2.0, 0.3, 0.6}, {3.0, 0.12, 0.4},
                                    {4.16, 0.08, 0.25}};
     const Mode* m = marimba;
