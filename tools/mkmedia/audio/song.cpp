@@ -258,13 +258,17 @@ void Song::Arp(int inst, double beat, double len, const char* sym, int centre, i
 {
     std::vector<int> v = Voicing(sym, centre, count);
     size_t n = std::strlen(order);
+    if (v.empty() || n == 0)
+        return;
     int k = 0;
     for (double t = 0.0; t < len - 1e-9; t += step, k++) {
         char c = order[k % n];
         if (c == '.')
             continue;
         int idx = c - '0';
-        int pitch = idx < (int)v.size() ? v[idx] : v[idx - v.size()] + 12;
+        // Indices past the top of the voicing climb by octaves.
+        int size = (int)v.size();
+        int pitch = v[idx % size] + 12 * (idx / size);
         double accent = (k % 4 == 0) ? 1.0 : 0.85;
         Play(inst, beat + t, step * gate, pitch, vel * accent);
     }

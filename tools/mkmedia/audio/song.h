@@ -48,6 +48,7 @@ struct Instrument {
     double filterDecay = 0.2;
     double keyTrack = 0.0;
     double wobble = 0.0;    // octaves of cutoff LFO (rate from the note)
+    double drift = 0.0;     // LFO rate in Hz when the note gives none
     double vibrato = 0.0, vibRate = 5.5, vibDelay = 0.15;  // semitones
     double glide = 0.0;     // semitones scooped into each note
     double fmRatio = 1.0, fmIndex = 0.0, fmDecay = 0.3, fmSustain = 0.2;

@@ -49,9 +49,8 @@ Song crystal_rows()
         "d6 - c#6 - b5 - a5 - | g#5 - - - e5 - - - | a5 - c#6 - e6 - f#6 - | e6 - - - d6 - - - |"
         "d6 - e6 - f#6 - d6 - | e6 - c#6 - b5 - g#5 - | a5 - - - f#5 - a5 - | b5 - - - - - g#5 -";
 
-    // Intro: arpeggios alone, the pad joins on the second pass.
-    section(0, {a[0], a[1]}, false, 0, "01234321");
-    section(2, {a[2], a[3]}, true, 0, "01234321");
+    // Intro: arpeggios over the pad, no beat yet.
+    section(0, a, true, 0, "01234321");
     // A: the full bed, the bell arpeggio answers in eighths.
     section(4, a, true, 1, "01234321");
     section(8, a2, true, 1, "01234321");

@@ -13,7 +13,11 @@ Song midnight_well()
     s.echoFeedback = 0.45;
     s.echoTone = 2200.0;
 
-    int pd = s.Add(mix(pad(5, 18.0, 850.0, 1.8, 2.5), 0.23, 0.0, 0.5));
+    // The pad breathes: its filter opens and closes over each chord.
+    Instrument low = pad(5, 18.0, 650.0, 1.8, 2.5);
+    low.wobble = 1.2;
+    low.drift = 0.12;
+    int pd = s.Add(mix(low, 0.23, 0.0, 0.5));
     Instrument hi = pad(3, 9.0, 2400.0, 2.5, 3.0);
     hi.sustain = 0.6;
     int ph = s.Add(mix(hi, 0.21, 0.0, 0.8));

@@ -16,7 +16,9 @@ Song neon_tetrads()
     Instrument bass = saw_bass(500.0, 1.6, 0.09);
     bass.duck = true;
     int bs = s.Add(mix(bass, 0.33));
-    Instrument sup = pad(7, 28.0, 2800.0, 0.3, 0.9);
+    Instrument sup = pad(7, 28.0, 2200.0, 0.3, 0.9);
+    sup.wobble = 0.8;
+    sup.drift = 0.2;
     sup.duck = true;
     int pd = s.Add(mix(sup, 0.11, 0.0, 0.35));
     Instrument arp;
@@ -69,6 +71,10 @@ Song neon_tetrads()
 
     // Intro: pads and arpeggio, the bass comes in halfway.
     bed(0, {"Am", "F"}, false, true);
+    for (int bar = 0; bar < 2; bar++) {
+        s.Hits(kk, s.BarBeat(bar), 1.0, "XXXX", 0.75);
+        s.Hits(hh, s.BarBeat(bar), 0.5, ".x.x.x.x", 0.6);
+    }
     bed(2, {"C", "G"}, true, true);
     fill(3);
     bed(4, a, true, true);

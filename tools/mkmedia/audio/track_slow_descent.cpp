@@ -66,8 +66,9 @@ Song slow_descent()
         ". . d6 - c#6 - b5 - | a5 - - - e6 - c#6 - | . . g5 - a5 - b5 - | a5 - - - f#5 - - - |"
         ". . f#6 - e6 - d6 - | c6 - - - a5 - f#5 - | g5 - - - b5 - d6 - | c#6 - - - - - . .";
 
-    // Intro: the piano alone on the first half.
+    // Intro: the piano on the first half, the vibraphone steps in.
     bed(0, 0, 4, 0);
+    s.Mel(vb, s.BarBeat(1), 0.5, ". . c#6 - a5 - e5 - | g5 - - - b5 - - - | a5 - - - f#5 - - -", 0.65);
     // A: the groove.
     bed(4, 4, 4, 1);
     bed(8, 0, 4, 1);

@@ -125,6 +125,8 @@ void saw_voice(const Instrument& in, double hz, double vel, double gate, double 
     Svf fl, fr;
     double base = in.cutoff * bright * std::pow(hz / 261.6, in.keyTrack);
     double lfoPhase = 0.0;
+    if (lfoHz <= 0.0)
+        lfoHz = in.drift;
     for (long i = 0; i < n; i++) {
         double t = i / rate;
         double vf = vib_factor(in, t);
