@@ -100,6 +100,22 @@ bool decode(const std::string& path, Pcm& out)
 // The strongest period of a stretch of sound, as a frequency in Hz
 // (autocorrelation, 80..1600 Hz; the shortest lag near the best one wins,
 // so that a note doubled an octave down still reads as one pitch class).
+// Power of one frequency in x (Goertzel), over a Hann window.
+double tone_power(const std::vector<float>& x, double hz)
+{
+    const double pi = 3.14159265358979323846;
+    double coeff = 2.0 * std::cos(2.0 * pi * hz / kRate);
+    double s1 = 0.0, s2 = 0.0;
+    size_t n = x.size();
+    for (size_t i = 0; i < n; i++) {
+        double w = 0.5 - 0.5 * std::cos(2.0 * pi * i / (n - 1));
+        double s0 = x[i] * w + coeff * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    return s1 * s1 + s2 * s2 - coeff * s1 * s2;
+}
+
 double pitch_hz(const std::vector<float>& x)
 {
     int minLag = kRate / 1600, maxLag = kRate / 80;
@@ -205,7 +221,7 @@ TEST_F(AudioMedia, EffectsPlayOnTheGameChannels)
     }
 }
 
-TEST_F(AudioMedia, TwoBitsIsSolThenDo)
+TEST_F(AudioMedia, TwoBitsIsTiThenDo)
 {
     Pcm p;
     ASSERT_TRUE(decode(Path("twobits.wav"), p));
@@ -215,19 +231,15 @@ TEST_F(AudioMedia, TwoBitsIsSolThenDo)
     double second = p.Rms(ms(300), ms(380));
     EXPECT_GT(first, 3.0 * gap);
     EXPECT_GT(second, 3.0 * gap);
-    // Sol up to do: a fourth up (a fifth down, inverted), G then C.
-    double g = pitch_hz(p.Mono(ms(20), ms(120)));
-    double c = pitch_hz(p.Mono(ms(310), ms(410)));
-    ASSERT_GT(g, 0.0);
-    ASSERT_GT(c, 0.0);
-    double ratio = c / g;
-    while (ratio < 1.0)
-        ratio *= 2.0;
-    while (ratio >= 2.0)
-        ratio /= 2.0;
-    EXPECT_NEAR(ratio, 4.0 / 3.0, 0.03);
-    double semis = 12.0 * std::log2(g / 392.0);  // G, any octave
-    EXPECT_NEAR(semis - 12.0 * std::round(semis / 12.0), 0.0, 0.5);
+    // The tune's top line goes from the leading tone up to the tonic: the
+    // first note's loudest pitch near the melody is B4, the second's C5.
+    const double bflat4 = 466.16, b4 = 493.88, c5 = 523.25, csharp5 = 554.37;
+    std::vector<float> first_note = p.Mono(ms(20), ms(120));
+    std::vector<float> second_note = p.Mono(ms(310), ms(410));
+    EXPECT_GT(tone_power(first_note, b4), 4.0 * tone_power(first_note, c5));
+    EXPECT_GT(tone_power(first_note, b4), 4.0 * tone_power(first_note, bflat4));
+    EXPECT_GT(tone_power(second_note, c5), 4.0 * tone_power(second_note, b4));
+    EXPECT_GT(tone_power(second_note, c5), 4.0 * tone_power(second_note, csharp5));
 }
 
 TEST_F(AudioMedia, WeeRisesInPitch)

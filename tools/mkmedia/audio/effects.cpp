@@ -265,15 +265,16 @@ std::vector<float> newrule()
     return finish(s, 1.0, 60.0);
 }
 
-// The end of a game: "two bits", sol then do, short and short.
+// The end of a game: "two bits", ti then do over sol then do, short and
+// short.
 std::vector<float> twobits()
 {
     std::vector<double> s = blank(0.8);
-    brass(s, 0.0, midi_hz(67), 0.8, 0.13, 8.0);   // G4
-    brass(s, 0.0, midi_hz(55), 0.35, 0.13, 5.0);  // G3 under it
+    brass(s, 0.0, midi_hz(71), 0.8, 0.13, 8.0);   // B4
+    brass(s, 0.0, midi_hz(55), 0.3, 0.13, 5.0);   // G3 under it
     brass(s, 0.28, midi_hz(72), 0.8, 0.2, 8.0);   // C5
-    brass(s, 0.28, midi_hz(60), 0.35, 0.2, 5.0);  // C4 under it
-    bell(s, 0.0, midi_hz(79), 0.12, 0.12, 3.0, 0.8);
+    brass(s, 0.28, midi_hz(60), 0.3, 0.2, 5.0);   // C4 under it
+    bell(s, 0.0, midi_hz(83), 0.12, 0.12, 3.0, 0.8);
     bell(s, 0.28, midi_hz(84), 0.12, 0.2, 3.0, 0.8);
     return finish(s, 1.0, 60.0);
 }
