@@ -54,6 +54,50 @@ bool copy_media_file(const char* name)
     return bool(out);
 }
 
+std::string read_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+bool write_file(const std::string& path, const std::string& contents)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << contents;
+    return bool(out);
+}
+
+std::vector<std::string> split_lines(const std::string& s)
+{
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start < s.size()) {
+        size_t nl = s.find('\n', start);
+        if (nl == std::string::npos) {
+            out.push_back(s.substr(start) + "<no newline>");
+            break;
+        }
+        out.push_back(s.substr(start, nl - start));
+        start = nl + 1;
+    }
+    return out;
+}
+
+std::string text_line(const char* text, int n)
+{
+    std::string t = text ? text : "";
+    size_t start = 0;
+    for (int i = 1; i < n; i++) {
+        size_t nl = t.find('\n', start);
+        if (nl == std::string::npos)
+            return "<no line " + std::to_string(n) + ">";
+        start = nl + 1;
+    }
+    return t.substr(start, t.find('\n', start) - start);
+}
+
 StdoutCapture::StdoutCapture()
 {
     fflush(stdout);
@@ -76,10 +120,7 @@ StdoutCapture::~StdoutCapture()
 std::string StdoutCapture::Text()
 {
     fflush(stdout);
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return read_file(path);
 }
 
 Uint32 pixel_rgb(SDL_Surface* s, int x, int y)

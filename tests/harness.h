@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
 #include "media/ticks.h"
 
@@ -36,6 +37,18 @@ private:
     StdoutCapture(const StdoutCapture&) = delete;
     StdoutCapture& operator=(const StdoutCapture&) = delete;
 };
+
+// Whole-file helpers; read_file gives "" for a file that cannot be read.
+std::string read_file(const std::string& path);
+bool write_file(const std::string& path, const std::string& contents);
+
+// The lines of s without their newlines; a last line without one is marked
+// with "<no newline>" appended.
+std::vector<std::string> split_lines(const std::string& s);
+
+// Line n (from 1) of a newline-joined text such as a menu's, or
+// "<no line n>".
+std::string text_line(const char* text, int n);
 
 // Reads a pixel of a surface as 0xRRGGBB.
 Uint32 pixel_rgb(SDL_Surface* s, int x, int y);

@@ -117,14 +117,6 @@ struct Rect {
     int x0, y0, x1, y1;   // inclusive screen pixels
 };
 
-std::string read_file(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 }  // namespace
 
 TEST(MediaImages, EveryImageLoadsAndConverts)

@@ -25,49 +25,6 @@ namespace {
 
 const char CONFIG[] = "klob-config";
 
-std::string line_of(const Menu& m, int n)
-{
-    std::string t = m.text ? m.text : "";
-    size_t start = 0;
-    for (int i = 1; i < n; i++) {
-        size_t nl = t.find('\n', start);
-        if (nl == std::string::npos)
-            return "<no line " + std::to_string(n) + ">";
-        start = nl + 1;
-    }
-    return t.substr(start, t.find('\n', start) - start);
-}
-
-void put_file(const char* path, const std::string& contents)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << contents;
-}
-
-std::string get_file(const char* path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-std::vector<std::string> split_lines(const std::string& s)
-{
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (start < s.size()) {
-        size_t nl = s.find('\n', start);
-        if (nl == std::string::npos) {
-            out.push_back(s.substr(start) + "<no newline>");
-            break;
-        }
-        out.push_back(s.substr(start, nl - start));
-        start = nl + 1;
-    }
-    return out;
-}
-
 // Names in the working directory other than the media link.
 std::vector<std::string> directory_entries()
 {
@@ -233,7 +190,7 @@ TEST(OptionConfig, WritesTheSeventyEightLines)
 {
     Option o;
     ASSERT_TRUE(o.WriteConfig());
-    std::string written = get_file(CONFIG);
+    std::string written = read_file(CONFIG);
     EXPECT_EQ(written, fresh_file());
     EXPECT_TRUE(is_whole_file(written));
     EXPECT_EQ(directory_entries(), std::vector<std::string>{CONFIG}) << "no temporary file left";
@@ -242,7 +199,7 @@ TEST(OptionConfig, WritesTheSeventyEightLines)
     o.SetVideoFlags(SDL_HWSURFACE | SDL_DOUBLEBUF);
     o.InsertScore(-5, "Zed", 1);
     ASSERT_TRUE(o.WriteConfig());
-    std::vector<std::string> lines = split_lines(get_file(CONFIG));
+    std::vector<std::string> lines = split_lines(read_file(CONFIG));
     ASSERT_EQ(lines.size(), 78u);
     EXPECT_EQ(lines[1], "fullscreen = 0");
     EXPECT_EQ(lines[48], "score2min = -5 : Zed");
@@ -254,7 +211,7 @@ TEST(OptionConfig, RoundTripGivesBackTheState)
     Option a;
     set_unusual(a);
     ASSERT_TRUE(a.WriteConfig());
-    ASSERT_TRUE(is_whole_file(get_file(CONFIG)));
+    ASSERT_TRUE(is_whole_file(read_file(CONFIG)));
 
     Option b;
     ASSERT_TRUE(b.ReadConfig());
@@ -289,7 +246,7 @@ TEST(OptionConfig, LevelFourBringsFullScreenAndMarathonBack)
         EXPECT_EQ(b.GetMarathon(), level == 4);
         EXPECT_EQ(b.GetLevel(), level);
         EXPECT_EQ(b.GetSpeed(), 2);
-        EXPECT_EQ(line_of(b.graphicsmenu, 1),
+        EXPECT_EQ(text_line(b.graphicsmenu.text, 1),
                   level == 4 ? "Full Screen       = ON" : "Full Screen       = OFF");
     }
 }
@@ -308,7 +265,7 @@ TEST(OptionConfig, ReaderCases)
          [](Option& o) { o.SetVideoFlags(SDL_FULLSCREEN | SDL_HWSURFACE); },
          [](Option& o) {
              EXPECT_EQ(o.GetVideoFlags(), (unsigned)SDL_HWSURFACE);
-             EXPECT_EQ(line_of(o.graphicsmenu, 1), "Full Screen       = OFF");
+             EXPECT_EQ(text_line(o.graphicsmenu.text, 1), "Full Screen       = OFF");
          }},
         {"fullscreen on keeps the other flags", "fullscreen = 1\n",
          [](Option& o) { o.SetVideoFlags(SDL_DOUBLEBUF); },
@@ -353,7 +310,7 @@ TEST(OptionConfig, ReaderCases)
              EXPECT_FALSE(o.GetTetSpeedUp());
              EXPECT_TRUE(o.GetBallSpeedsUp());
              EXPECT_TRUE(o.GetRandomRule());
-             EXPECT_EQ(line_of(o.rulesmenu, 7), "New Rules Every         = 5 Lines");
+             EXPECT_EQ(text_line(o.rulesmenu.text, 7), "New Rules Every         = 5 Lines");
          }},
         {"spaces around = are optional",
          "speed=2\njunk= 4\npadsize =3\nvideobpp    =    32\nmusic\t=\t5\n", none,
@@ -378,7 +335,7 @@ TEST(OptionConfig, ReaderCases)
          [](Option& o) {
              EXPECT_EQ(o.GetSpeed(), 2);
              EXPECT_EQ(o.GetJunk(), 0);
-             EXPECT_EQ(line_of(o.controlsmenu, 2), "Tetrad Move Left  = q")
+             EXPECT_EQ(text_line(o.controlsmenu.text, 2), "Tetrad Move Left  = q")
                  << "the key lines are refreshed";
          }},
         {"a missing value ends the reading", "speed = 2\njunk = \npadsize = 4\n", none,
@@ -442,8 +399,8 @@ TEST(OptionConfig, ReaderCases)
              EXPECT_FALSE(o.IsAllowed(4096));
              EXPECT_FALSE(o.IsAllowed(2048));
              EXPECT_FALSE(o.IsAllowed(8192));
-             EXPECT_EQ(line_of(o.ballstackmenu, 1), "No Reaction      = OFF");
-             EXPECT_EQ(line_of(o.balltetradmenu, 1), "No Reaction      = OFF");
+             EXPECT_EQ(text_line(o.ballstackmenu.text, 1), "No Reaction      = OFF");
+             EXPECT_EQ(text_line(o.balltetradmenu.text, 1), "No Reaction      = OFF");
          }},
         {"rule keys", "ballkillsstack = 1\nballrotatestetrad = 0\nstackkillsball = 0\n"
          "tetradbouncesball = 0\nballjoinsstack = 0\n",
@@ -454,7 +411,7 @@ TEST(OptionConfig, ReaderCases)
              EXPECT_FALSE(o.IsAllowed(4098));
              EXPECT_FALSE(o.IsAllowed(8193));
              EXPECT_FALSE(o.IsAllowed(1028));
-             EXPECT_EQ(line_of(o.balltetradmenu, 9), "Rotate Tetrad    = OFF");
+             EXPECT_EQ(text_line(o.balltetradmenu.text, 9), "Rotate Tetrad    = OFF");
          }},
         {"key bindings are stored unchecked",
          "keytetleft = 97\nkeytetright = -5\nkeytetdown = 2147483647\nkeytetcw = 0\n"
@@ -466,9 +423,9 @@ TEST(OptionConfig, ReaderCases)
              EXPECT_EQ(o.GetKey(2), 2147483647);
              EXPECT_EQ(o.GetKey(3), 0);
              EXPECT_EQ(o.GetKey(4), 100000);
-             EXPECT_EQ(line_of(o.controlsmenu, 2), "Tetrad Move Left  = a");
-             EXPECT_EQ(line_of(o.controlsmenu, 3), "Tetrad Move Right = unknown key");
-             EXPECT_EQ(line_of(o.controlsmenu, 6), "Tetrad Rotate CCW = unknown key");
+             EXPECT_EQ(text_line(o.controlsmenu.text, 2), "Tetrad Move Left  = a");
+             EXPECT_EQ(text_line(o.controlsmenu.text, 3), "Tetrad Move Right = unknown key");
+             EXPECT_EQ(text_line(o.controlsmenu.text, 6), "Tetrad Rotate CCW = unknown key");
          }},
         {"numbers beyond an int are read but not applied",
          "speed = 4294967298\nmusic = 4294967296\nfullscreen = 4294967296\n"
@@ -537,7 +494,7 @@ TEST(OptionConfig, ReaderCases)
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
-        put_file(CONFIG, c.file);
+        write_file(CONFIG, c.file);
         Option o;
         c.before(o);
         Option fresh;
@@ -619,7 +576,7 @@ TEST(OptionConfig, DamagedAndRandomFiles)
     Option source;
     set_unusual(source);
     ASSERT_TRUE(source.WriteConfig());
-    const std::string valid = get_file(CONFIG);
+    const std::string valid = read_file(CONFIG);
     const char* alphabet = " \n\t=:-+0123456789abcdefghijklmnopqrstuvwxyz_\r\xff";
 
     std::mt19937 gen(77);
@@ -651,7 +608,7 @@ TEST(OptionConfig, DamagedAndRandomFiles)
             }
         }
         SCOPED_TRACE(testing::Message() << "round " << round);
-        put_file(CONFIG, input);
+        write_file(CONFIG, input);
         Option o;
         ASSERT_TRUE(o.ReadConfig());
         EXPECT_TRUE(o.GetLevel() >= 0 && o.GetLevel() <= 4);
@@ -674,12 +631,12 @@ TEST(OptionConfig, DamagedAndRandomFiles)
             }
 
         ASSERT_TRUE(o.WriteConfig());
-        std::string first = get_file(CONFIG);
+        std::string first = read_file(CONFIG);
         ASSERT_TRUE(is_whole_file(first));
         Option again;
         ASSERT_TRUE(again.ReadConfig());
         ASSERT_TRUE(again.WriteConfig());
-        std::string second = get_file(CONFIG);
+        std::string second = read_file(CONFIG);
         if (o.GetLevel() == 4) {
             // A saved Custom level turns full screen and marathon back on.
             std::vector<std::string> a = split_lines(first), b = split_lines(second);
@@ -701,7 +658,7 @@ TEST(OptionConfig, NamesThatWouldBreakTheFileAreWrittenAsOneWord)
     o.InsertScore(20, "A B", 0);
     o.InsertScore(10, "\t", 0);
     ASSERT_TRUE(o.WriteConfig());
-    std::string written = get_file(CONFIG);
+    std::string written = read_file(CONFIG);
     ASSERT_TRUE(is_whole_file(written));
     std::vector<std::string> lines = split_lines(written);
     EXPECT_EQ(lines[38], "scoremarathon = 30 : _");
@@ -744,7 +701,7 @@ TEST(OptionConfig, FailedWritesKeepThePreviousFile)
     {
         Option o;
         ASSERT_TRUE(o.WriteConfig());
-        const std::string previous = get_file(CONFIG);
+        const std::string previous = read_file(CONFIG);
         ASSERT_EQ(previous, fresh_file());
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
@@ -759,7 +716,7 @@ TEST(OptionConfig, FailedWritesKeepThePreviousFile)
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0) << "a short write must be reported";
-        EXPECT_EQ(get_file(CONFIG), previous);
+        EXPECT_EQ(read_file(CONFIG), previous);
         EXPECT_EQ(directory_entries(), std::vector<std::string>{CONFIG});
     }
 }
@@ -785,9 +742,9 @@ TEST(OptionConfig, KilledWriterLeavesAWholeFile)
     Option a, b;
     set_unusual(b);
     ASSERT_TRUE(b.WriteConfig());
-    const std::string fileB = get_file(CONFIG);
+    const std::string fileB = read_file(CONFIG);
     ASSERT_TRUE(a.WriteConfig());
-    const std::string fileA = get_file(CONFIG);
+    const std::string fileA = read_file(CONFIG);
     ASSERT_NE(fileA, fileB);
 
     std::mt19937 gen(4242);
@@ -816,7 +773,7 @@ TEST(OptionConfig, KilledWriterLeavesAWholeFile)
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer failed on its own";
 
-        std::string now = get_file(CONFIG);
+        std::string now = read_file(CONFIG);
         ASSERT_TRUE(now == fileA || now == fileB) << "round " << round << ":\n" << now;
         Option reader;
         ASSERT_TRUE(reader.ReadConfig());

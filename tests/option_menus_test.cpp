@@ -12,24 +12,11 @@
 
 namespace {
 
-std::string line_of(const Menu& m, int n)
-{
-    std::string t = m.text ? m.text : "";
-    size_t start = 0;
-    for (int i = 1; i < n; i++) {
-        size_t nl = t.find('\n', start);
-        if (nl == std::string::npos)
-            return "<no line " + std::to_string(n) + ">";
-        start = nl + 1;
-    }
-    return t.substr(start, t.find('\n', start) - start);
-}
-
 std::vector<std::string> lines_of(const Menu& m)
 {
     std::vector<std::string> out;
     for (int i = 1; i <= m.choices; i++)
-        out.push_back(line_of(m, i));
+        out.push_back(text_line(m.text, i));
     return out;
 }
 
@@ -153,15 +140,15 @@ TEST(OptionMenus, SettingKeysTradesBindings)
     EXPECT_EQ(o.GetKey(0), SDLK_UP);
     EXPECT_EQ(o.GetKey(3), SDLK_LEFT);
     EXPECT_EQ(o.controlsmenu.GetState(2), MENU_NORMAL);
-    EXPECT_EQ(line_of(o.controlsmenu, 2), "Tetrad Move Left  = up");
-    EXPECT_EQ(line_of(o.controlsmenu, 5), "Tetrad Rotate CW  = left");
+    EXPECT_EQ(text_line(o.controlsmenu.text, 2), "Tetrad Move Left  = up");
+    EXPECT_EQ(text_line(o.controlsmenu.text, 5), "Tetrad Rotate CW  = left");
 
     // A fresh key for Rotate CCW; nothing else changes.
     o.controlsmenu.SetChoice(6);
     o.SetKey();
     EXPECT_TRUE(o.SetKey(SDLK_a));
     EXPECT_EQ(o.GetKey(4), SDLK_a);
-    EXPECT_EQ(line_of(o.controlsmenu, 6), "Tetrad Rotate CCW = a");
+    EXPECT_EQ(text_line(o.controlsmenu.text, 6), "Tetrad Rotate CCW = a");
 
     // The key a binding already holds: no change, the mode ends.
     o.controlsmenu.SetChoice(4);
@@ -194,8 +181,8 @@ TEST(OptionMenus, SettingKeysTradesBindings)
     o.DefaultControls();
     for (int b = 0; b < 5; b++)
         EXPECT_EQ(o.GetKey(b), defaults[b]);
-    EXPECT_EQ(line_of(o.controlsmenu, 2), "Tetrad Move Left  = left");
-    EXPECT_EQ(line_of(o.controlsmenu, 6), "Tetrad Rotate CCW = space");
+    EXPECT_EQ(text_line(o.controlsmenu.text, 2), "Tetrad Move Left  = left");
+    EXPECT_EQ(text_line(o.controlsmenu.text, 6), "Tetrad Rotate CCW = space");
 }
 
 TEST(OptionMenus, SetKeyOutsideKeySettingChangesNothing)
@@ -224,15 +211,15 @@ TEST(OptionMenus, UpdateKeysNamesEveryCode)
     o.keys[3] = SDLK_LAST;
     o.keys[4] = SDLK_KP_ENTER;
     o.UpdateKeys();
-    EXPECT_EQ(line_of(o.controlsmenu, 2),
+    EXPECT_EQ(text_line(o.controlsmenu.text, 2),
               std::string("Tetrad Move Left  = ") + SDL_GetKeyName(SDLK_RETURN));
-    EXPECT_EQ(line_of(o.controlsmenu, 3), "Tetrad Move Right = unknown key");
-    EXPECT_EQ(line_of(o.controlsmenu, 4), "Tetrad Move Down  = unknown key");
-    EXPECT_EQ(line_of(o.controlsmenu, 5), "Tetrad Rotate CW  = unknown key");
-    EXPECT_EQ(line_of(o.controlsmenu, 6),
+    EXPECT_EQ(text_line(o.controlsmenu.text, 3), "Tetrad Move Right = unknown key");
+    EXPECT_EQ(text_line(o.controlsmenu.text, 4), "Tetrad Move Down  = unknown key");
+    EXPECT_EQ(text_line(o.controlsmenu.text, 5), "Tetrad Rotate CW  = unknown key");
+    EXPECT_EQ(text_line(o.controlsmenu.text, 6),
               std::string("Tetrad Rotate CCW = ") + SDL_GetKeyName(SDLK_KP_ENTER));
     for (int line = 2; line <= 6; line++)
-        EXPECT_LT(line_of(o.controlsmenu, line).size(), 40u);
+        EXPECT_LT(text_line(o.controlsmenu.text, line).size(), 40u);
 }
 
 TEST(OptionMenus, MusicSelection)
@@ -252,7 +239,7 @@ TEST(OptionMenus, MusicSelection)
         EXPECT_STREQ(o.GetMusicFile(), FILES[sel - 2]);
         EXPECT_STREQ(o.GetCurrentMusicFile(), FILES[sel - 2]);
         EXPECT_EQ(o.GetCurrentMusicFile(), o.musicfile);
-        EXPECT_EQ(line_of(o.musicmenu, sel + 1), TITLES[sel - 2]);
+        EXPECT_EQ(text_line(o.musicmenu.text, sel + 1), TITLES[sel - 2]);
         EXPECT_LT(strlen(FILES[sel - 2]), 80u);
     }
     o.SetMusic(0);

@@ -10,19 +10,6 @@
 
 namespace {
 
-std::string line_of(const Menu& m, int n)
-{
-    std::string t = m.text ? m.text : "";
-    size_t start = 0;
-    for (int i = 1; i < n; i++) {
-        size_t nl = t.find('\n', start);
-        if (nl == std::string::npos)
-            return "<no line " + std::to_string(n) + ">";
-        start = nl + 1;
-    }
-    return t.substr(start, t.find('\n', start) - start);
-}
-
 const int FLAGS[4] = {1024, 2048, 4096, 8192};
 const int COUNTS[4] = {5, 7, 3, 3};
 const char* const ANNOUNCE[4][7] = {
@@ -221,18 +208,18 @@ TEST(OptionRules, AllowAndDenyRewriteTheReactionLines)
         std::string other = o.ballstackmenu.text + std::string("|") + o.balltetradmenu.text;
         o.DenyRule(c.code);
         EXPECT_FALSE(o.IsAllowed(c.code));
-        EXPECT_EQ(line_of(o.*c.menu, c.line), std::string(c.label) + "= OFF");
+        EXPECT_EQ(text_line((o.*c.menu).text, c.line), std::string(c.label) + "= OFF");
         o.AllowRule(c.code);
         EXPECT_TRUE(o.IsAllowed(c.code));
-        EXPECT_EQ(line_of(o.*c.menu, c.line), std::string(c.label) + "= ON");
+        EXPECT_EQ(text_line((o.*c.menu).text, c.line), std::string(c.label) + "= ON");
         EXPECT_EQ(o.ballstackmenu.text + std::string("|") + o.balltetradmenu.text, other)
             << "only the code's own line changes";
     }
     // A fresh object shows the default sets.
     Option fresh;
-    EXPECT_EQ(line_of(fresh.ballstackmenu, 5), "Kill Stack       = OFF");
-    EXPECT_EQ(line_of(fresh.ballstackmenu, 1), "No Reaction      = ON");
-    EXPECT_EQ(line_of(fresh.balltetradmenu, 9), "Rotate Tetrad    = ON");
+    EXPECT_EQ(text_line(fresh.ballstackmenu.text, 5), "Kill Stack       = OFF");
+    EXPECT_EQ(text_line(fresh.ballstackmenu.text, 1), "No Reaction      = ON");
+    EXPECT_EQ(text_line(fresh.balltetradmenu.text, 9), "Rotate Tetrad    = ON");
 }
 
 TEST(OptionRules, CodeNamingNothingStillRestartsTheRules)
@@ -342,8 +329,8 @@ TEST(OptionRules, DefaultRulesSetsTheDefaultSets)
     for (int code : LEVEL_ORDER)
         EXPECT_EQ(o.IsAllowed(code), code != 1027) << code;
     EXPECT_STREQ(o.GetRuleText(), "Default rules");
-    EXPECT_EQ(line_of(o.ballstackmenu, 5), "Kill Stack       = OFF");
-    EXPECT_EQ(line_of(o.balltetradmenu, 1), "No Reaction      = ON");
+    EXPECT_EQ(text_line(o.ballstackmenu.text, 5), "Kill Stack       = OFF");
+    EXPECT_EQ(text_line(o.balltetradmenu.text, 1), "No Reaction      = ON");
 }
 
 TEST(OptionRules, BallKillingTheStackForcesBallStackDraws)

@@ -9,26 +9,6 @@
 #include "harness.h"
 #include "option/option.h"
 
-namespace {
-
-std::vector<std::string> split_lines(const std::string& s)
-{
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (start < s.size()) {
-        size_t nl = s.find('\n', start);
-        if (nl == std::string::npos) {
-            out.push_back(s.substr(start) + "<no newline>");
-            break;
-        }
-        out.push_back(s.substr(start, nl - start));
-        start = nl + 1;
-    }
-    return out;
-}
-
-}  // namespace
-
 TEST(OptionScores, DefaultTables)
 {
     Option o;

@@ -7,24 +7,6 @@
 #include "harness.h"
 #include "option/option.h"
 
-namespace {
-
-// Line n (from 1) of a menu's text.
-std::string line_of(const Menu& m, int n)
-{
-    std::string t = m.text ? m.text : "";
-    size_t start = 0;
-    for (int i = 1; i < n; i++) {
-        size_t nl = t.find('\n', start);
-        if (nl == std::string::npos)
-            return "<no line " + std::to_string(n) + ">";
-        start = nl + 1;
-    }
-    return t.substr(start, t.find('\n', start) - start);
-}
-
-}  // namespace
-
 TEST(OptionSettings, FreshObjectHoldsTheDefaults)
 {
     Option o;
@@ -51,7 +33,7 @@ TEST(OptionSettings, FreshObjectHoldsTheDefaults)
     EXPECT_STREQ(o.highscoretext, "  High Scores");
 
     // The level is Normal, but the settings and rules are the defaults.
-    EXPECT_EQ(line_of(o.rulesmenu, 1), "Difficulty Level        = Normal");
+    EXPECT_EQ(text_line(o.rulesmenu.text, 1), "Difficulty Level        = Normal");
     for (int line = 2; line <= 9; line++)
         EXPECT_EQ(o.rulesmenu.GetState(line), MENU_DISABLED) << line;
     for (int code : {1024, 1025, 1026, 1028, 2048, 2049, 2050, 2051, 2052, 2053, 2054,
@@ -137,7 +119,7 @@ TEST(OptionSettings, SettersRewriteTheirLines)
     };
     for (auto& c : cases) {
         c.set(o);
-        EXPECT_EQ(line_of(o.*c.menu, c.line), c.text);
+        EXPECT_EQ(text_line((o.*c.menu).text, c.line), c.text);
     }
     o.SetJunk(3);
     EXPECT_EQ(o.GetJunk(), 3);
@@ -231,7 +213,7 @@ TEST(OptionSettings, LevelTable)
                 denied = denied || d == code;
             EXPECT_EQ(o.IsAllowed(code), !denied) << code;
         }
-        EXPECT_EQ(line_of(o.rulesmenu, 1), std::string("Difficulty Level        = ") + r.name);
+        EXPECT_EQ(text_line(o.rulesmenu.text, 1), std::string("Difficulty Level        = ") + r.name);
         // A level leaves what it does not own.
         EXPECT_EQ(o.GetVideoFlags(), 0u);
         EXPECT_FALSE(o.GetMarathon());
@@ -293,7 +275,7 @@ TEST(OptionSettings, CustomRestoresDefaultsAndEnablesTheLines)
     EXPECT_FALSE(o.IsAllowed(1027));
     EXPECT_STREQ(o.GetRuleText(), "Default rules");
 
-    EXPECT_EQ(line_of(o.rulesmenu, 1), "Difficulty Level        = Custom");
+    EXPECT_EQ(text_line(o.rulesmenu.text, 1), "Difficulty Level        = Custom");
     for (int line = 1; line <= 12; line++)
         EXPECT_EQ(o.rulesmenu.GetState(line), MENU_NORMAL) << line;
     for (int line = 1; line <= 8; line++)
@@ -309,7 +291,7 @@ TEST(OptionSettings, LevelOutsideTheTableOnlyDisablesTheLines)
     o.SetSpeed(2);
     o.SetJunk(4);
     o.DenyRule(2050);
-    std::string line1 = line_of(o.rulesmenu, 1);
+    std::string line1 = text_line(o.rulesmenu.text, 1);
     srand(5);
     int next = rand();
     srand(5);
@@ -319,7 +301,7 @@ TEST(OptionSettings, LevelOutsideTheTableOnlyDisablesTheLines)
     EXPECT_EQ(o.GetSpeed(), 2);
     EXPECT_EQ(o.GetJunk(), 4);
     EXPECT_FALSE(o.IsAllowed(2050));
-    EXPECT_EQ(line_of(o.rulesmenu, 1), line1);
+    EXPECT_EQ(text_line(o.rulesmenu.text, 1), line1);
     EXPECT_EQ(rand(), next) << "no rules are drawn";
     for (int line = 2; line <= 9; line++)
         EXPECT_EQ(o.rulesmenu.GetState(line), MENU_DISABLED) << line;

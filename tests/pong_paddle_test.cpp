@@ -10,20 +10,6 @@
 
 namespace {
 
-// Sprite sheet fixture: 8x8 tile in row r and column c is cell
-// first + 8 * r + c.
-void write_pieces(const char* path = "media/pieces.png", int first = 0)
-{
-    FixtureSheet sheet(64, 40);
-    sheet.Grid(0, 0, 8, 8, 8, 5, first);
-    ASSERT_TRUE(sheet.Save(path));
-}
-
-int tile(int sx, int sy, int first = 0)
-{
-    return first + (sy / 8) * 8 + sx / 8;
-}
-
 const int LEFT_END = tile(8, 24), MIDDLE = tile(16, 24), RIGHT_END = tile(24, 24);
 const int SIDE_TOP = tile(56, 16), SIDE_MIDDLE = tile(56, 24), SIDE_BOTTOM = tile(56, 32);
 

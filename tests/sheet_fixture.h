@@ -85,4 +85,19 @@ inline int drawn_pixels(SDL_Surface* s)
     return n;
 }
 
+// The block sheet: the 8x8 tile in row r and column c is cell
+// first + 8 * r + c.
+inline void write_pieces(const char* path = "media/pieces.png", int first = 0)
+{
+    FixtureSheet sheet(64, 40);
+    sheet.Grid(0, 0, 8, 8, 8, 5, first);
+    ASSERT_TRUE(sheet.Save(path));
+}
+
+// The cell id of the block sheet tile whose top-left corner is (sx, sy).
+inline int tile(int sx, int sy, int first = 0)
+{
+    return first + (sy / 8) * 8 + sx / 8;
+}
+
 #endif

@@ -13,20 +13,6 @@
 
 namespace {
 
-// Sprite sheet fixture: the 8x8 tile in row r and column c is cell
-// first + 8 * r + c.
-void write_pieces(const char* path = "media/pieces.png", int first = 0)
-{
-    FixtureSheet sheet(64, 40);
-    sheet.Grid(0, 0, 8, 8, 8, 5, first);
-    ASSERT_TRUE(sheet.Save(path));
-}
-
-int tile(int sx, int sy, int first = 0)
-{
-    return first + (sy / 8) * 8 + sx / 8;
-}
-
 // The tile drawn at well cell i, -1 for nothing.
 int well_tile(int i)
 {
