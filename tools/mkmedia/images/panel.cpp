@@ -9,11 +9,11 @@
 PanelStyle menu_style()
 {
     PanelStyle s;
-    s.fill = rgb(0x0e1532, 0.96);
+    s.fill = rgb(0x0e1532);
     s.rim = rgb(0x02040c);
     s.light = rgb(0x9cc0ff);
     s.dark = rgb(0x324a8a);
-    s.inner = rgb(0x050816, 0.95);
+    s.inner = rgb(0x050816);
     return s;
 }
 
