@@ -146,6 +146,21 @@ TEST_F(Frames, QuitEndsTheLoopOnEveryScreen)
     }
 }
 
+TEST_F(Frames, QOnTheTitleScreenQuits)
+{
+    SDL_Event key;
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_q;
+    g.state = PLAY_SCREEN;
+    SDL_PushEvent(&key);
+    shell_frame(g);
+    EXPECT_FALSE(g.quit) << "q is not a play key";
+    g.state = TITLE_SCREEN;
+    SDL_PushEvent(&key);
+    shell_frame(g);
+    EXPECT_TRUE(g.quit);
+}
+
 TEST_F(Frames, StartupPreparesTheWellAndPieces)
 {
     ASSERT_NE(g.screen, nullptr);

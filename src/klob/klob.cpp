@@ -63,13 +63,18 @@ void shell_startup(GameShell& g)
         ;
 }
 
-// Screens not built yet: they only drain the queue and honour SDL_QUIT.
+// Screens not built yet: they only drain the queue and honour SDL_QUIT;
+// the title screen also quits on q.
 static void idle_step(GameShell& g)
 {
     SDL_Event event;
-    while (SDL_PollEvent(&event))
+    while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT)
             g.quit = true;
+        else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_q &&
+                 g.state == TITLE_SCREEN)
+            g.quit = true;
+    }
 }
 
 void shell_frame(GameShell& g)
