@@ -736,6 +736,46 @@ TEST(OptionConfig, NewFileGetsTheUsualModeAndAnOldFileKeepsItsMode)
     umask(mask);
 }
 
+// A configuration file kept elsewhere through a link is written there, and
+// the link stays.
+TEST(OptionConfig, WritesThroughALink)
+{
+    ASSERT_EQ(mkdir("card", 0755), 0);
+    ASSERT_TRUE(write_file("card/real", "old\n"));
+    ASSERT_EQ(symlink("card/real", CONFIG), 0);
+    Option o;
+    ASSERT_TRUE(o.WriteConfig());
+    struct stat st;
+    ASSERT_EQ(lstat(CONFIG, &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(read_file("card/real"), fresh_file());
+    EXPECT_EQ(directory_entries(), (std::vector<std::string>{"card", CONFIG}));
+}
+
+// A file its user may not write stays as it is and the write reports
+// failure. Root may write anything, so the check runs as another user.
+TEST(OptionConfig, ReadOnlyFileIsNotReplaced)
+{
+    ASSERT_TRUE(write_file(CONFIG, "old\n"));
+    ASSERT_EQ(chmod(CONFIG, 0444), 0);
+    ASSERT_EQ(chmod(".", 0777), 0);
+    fflush(stdout);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(2);
+        Option o;
+        _exit(o.WriteConfig() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the write must report failure";
+    EXPECT_EQ(read_file(CONFIG), "old\n");
+    EXPECT_EQ(directory_entries(), std::vector<std::string>{CONFIG});
+}
+
 // A writer killed at any moment leaves one of the files it wrote, whole.
 TEST(OptionConfig, KilledWriterLeavesAWholeFile)
 {

@@ -822,26 +822,49 @@ static void sync_directory_of(const char* path)
 
 // The file is written whole to a new file beside it and then renamed over
 // it, so the old file stays intact until the new one is complete on disk.
+// The file WriteConfig replaces: the configuration file itself, or what it
+// links to, so that a link to a file elsewhere keeps working. Owned by the
+// caller.
+static char* write_target(const char* path)
+{
+    struct stat st;
+    if (lstat(path, &st) == 0 && S_ISLNK(st.st_mode)) {
+        char* real = realpath(path, nullptr);
+        if (real)
+            return real;
+    }
+    return strdup(path);
+}
+
 bool Option::WriteConfig()
 {
     if (!configfile)
         return false;
-    size_t len = strlen(configfile) + sizeof(".XXXXXX");
-    char* temp = (char*)malloc(len);
-    if (!temp)
+    // A file that may not be written to stays as it is.
+    if (access(configfile, F_OK) == 0 && access(configfile, W_OK) != 0)
         return false;
-    snprintf(temp, len, "%s.XXXXXX", configfile);
+    char* target = write_target(configfile);
+    if (!target)
+        return false;
+    size_t len = strlen(target) + sizeof(".XXXXXX");
+    char* temp = (char*)malloc(len);
+    if (!temp) {
+        free(target);
+        return false;
+    }
+    snprintf(temp, len, "%s.XXXXXX", target);
 
     int fd = mkstemp(temp);
     if (fd < 0) {
         free(temp);
+        free(target);
         return false;
     }
     // mkstemp makes the file private; give it the mode the old file had, or
     // the one a newly created file would get. Some card file systems refuse
     // modes, which does not matter for the content.
     struct stat old;
-    if (stat(configfile, &old) == 0 && S_ISREG(old.st_mode)) {
+    if (stat(target, &old) == 0 && S_ISREG(old.st_mode)) {
         (void)fchmod(fd, old.st_mode & 07777);
     } else {
         mode_t mask = umask(0);
@@ -854,18 +877,20 @@ bool Option::WriteConfig()
         close(fd);
         unlink(temp);
         free(temp);
+        free(target);
         return false;
     }
     bool ok = write_entries(f, *this);
     ok = fflush(f) == 0 && ok;
     ok = ok && fsync(fileno(f)) == 0;
     ok = fclose(f) == 0 && ok;
-    ok = ok && rename(temp, configfile) == 0;
+    ok = ok && rename(temp, target) == 0;
     if (ok)
-        sync_directory_of(configfile);
+        sync_directory_of(target);
     else
         unlink(temp);
     free(temp);
+    free(target);
     return ok;
 }
 
