@@ -13,12 +13,23 @@
 
 #include <gtest/gtest.h>
 
-static SDL_Surface* screen;
 static char home[4096];
 
+// A test may set another video mode; the library then replaces the screen
+// surface, so it is always asked for afresh.
 SDL_Surface* test_screen()
 {
-    return screen;
+    return SDL_GetVideoSurface();
+}
+
+// Puts back the 320x240x16 screen every test starts with.
+static SDL_Surface* standard_screen()
+{
+    SDL_Surface* s = SDL_GetVideoSurface();
+    if (!s || s->w != 320 || s->h != 240 || s->format->BitsPerPixel != 16 ||
+        (s->flags & SDL_FULLSCREEN))
+        s = SDL_SetVideoMode(320, 240, 16, 0);
+    return s;
 }
 
 const char* media_source_dir()
@@ -157,7 +168,7 @@ class ScratchDir : public testing::EmptyTestEventListener {
         if (symlink(KLOB_MEDIA_DIR, "media") != 0)
             abort();
         ticks_release();
-        if (screen)
+        if (SDL_Surface* screen = standard_screen())
             SDL_FillRect(screen, nullptr, 0);
     }
 
@@ -183,8 +194,7 @@ int main(int argc, char** argv)
         fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
         return 2;
     }
-    screen = SDL_SetVideoMode(320, 240, 16, 0);
-    if (!screen) {
+    if (!standard_screen()) {
         fprintf(stderr, "SDL_SetVideoMode: %s\n", SDL_GetError());
         return 2;
     }

@@ -323,6 +323,23 @@ TEST_F(PaddleTest, HolidaySheet)
     EXPECT_TRUE(RegionIs(test_screen(), 200, 83, 8, 8, SIDE_BOTTOM + 100));
 }
 
+// Without a sheet file drawing does not reload it, so the paddles keep
+// their place and speed instead of going back to the start every frame.
+TEST(PaddleFaults, MissingSheetLeavesThePaddlesWhereTheyAre)
+{
+    use_own_media_dir();
+    StdoutCapture out;
+    Paddle p;
+    EXPECT_EQ(p.MoveX(20), 1);
+    EXPECT_EQ(p.MoveY(-10), 1);
+    p.Draw(test_screen());
+    p.Draw(test_screen());
+    EXPECT_EQ(p.x, 148);
+    EXPECT_EQ(p.y, 49);
+    EXPECT_FLOAT_EQ(p.xspeed, 5.0f);
+    EXPECT_EQ(out.Text(), "Failed to load paddle graphics media/pieces.png\n");
+}
+
 TEST(PaddleFaults, MissingSheetIsReportedAndNothingIsDrawn)
 {
     use_own_media_dir();

@@ -269,6 +269,33 @@ TEST(DrawFaults, MissingSheetIsReportedAndNothingIsDrawn)
     EXPECT_EQ(drawn_pixels(test_screen()), 0);
 }
 
+// Without a sheet file the well still runs its break cycle: nothing is
+// reloaded on every blit, so the flash is not reset and the row goes after
+// 300 ms. The load message comes once, at construction.
+TEST(DrawFaults, MissingSheetDoesNotStopTheBreak)
+{
+    use_own_media_dir();
+    StdoutCapture out;
+    Bucket b;
+    b.Init(0);
+    for (int c = 0; c < 9; c++)
+        b.cell[190 + c] = 17;
+    b.cell[185] = 18;
+    b.AddBlock(199, 2);
+    ASSERT_TRUE(b.IsBreaking());
+    ticks_set(1000);
+    EXPECT_EQ(b.Draw(test_screen()), 0);
+    EXPECT_EQ(b.breakStart, 1000u);
+    ticks_set(1200);
+    EXPECT_EQ(b.Draw(test_screen()), 0);
+    ticks_set(1301);
+    EXPECT_EQ(b.Draw(test_screen()), 1);
+    EXPECT_FALSE(b.IsBreaking());
+    EXPECT_EQ(b.cell[195], 18);
+    EXPECT_EQ(out.Text(), "Failed to load bucket graphics media/pieces.png\n");
+    EXPECT_EQ(drawn_pixels(test_screen()), 0);
+}
+
 // A failed blit (screen locked) reloads the sheet, which also resets a
 // pending break: the flash starts over and the Drop that ends it empties
 // the flagged cells without collapsing any row.

@@ -31,6 +31,15 @@ inline int blit_tile(SDL_Surface* sheet, SDL_Rect* tile, SDL_Surface* screen, SD
     return SDL_UpperBlit(sheet, tile, screen, &at);
 }
 
+// After a failed blit the owner reloads its sheet and tries again, unless
+// the sheet is not there because its file could not be read: reloading
+// then brings nothing back and would only repeat its side effects on every
+// blit of every frame.
+inline bool worth_reloading(SDL_Surface* sheet, bool unreadable)
+{
+    return sheet || !unreadable;
+}
+
 inline void free_sheet(SDL_Surface** sheet)
 {
     if (*sheet)

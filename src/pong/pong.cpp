@@ -146,7 +146,8 @@ int Paddle::IsAtY(int by)
 
 void Paddle::LoadGraphics()
 {
-    if (!load_sheet(PIECES_PNG, &pieces))
+    unreadable = !load_sheet(PIECES_PNG, &pieces);
+    if (unreadable)
         printf("Failed to load paddle graphics %s\n", PIECES_PNG);
     x = PADDLE_START_X;
     y = PADDLE_START_Y;
@@ -162,7 +163,7 @@ void Paddle::Xmas()
 
 void Paddle::Blit(SDL_Surface* screen)
 {
-    if (blit_tile(pieces, &src, screen, dest) != 0) {
+    if (blit_tile(pieces, &src, screen, dest) != 0 && worth_reloading(pieces, unreadable)) {
         LoadGraphics();
         blit_tile(pieces, &src, screen, dest);
     }

@@ -37,6 +37,7 @@ public:
     void Draw(SDL_Surface* screen);
 
 private:
+    bool unreadable = false;   // the last load found no sheet file
     void ClampX();
     void ClampY();
     void Blit(SDL_Surface* screen);

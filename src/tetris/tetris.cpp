@@ -151,7 +151,8 @@ int Bucket::Drop()
 
 void Bucket::LoadGraphics()
 {
-    if (!load_sheet(PIECES_PNG, &pieces))
+    unreadable = !load_sheet(PIECES_PNG, &pieces);
+    if (unreadable)
         printf("Failed to load bucket graphics %s\n", PIECES_PNG);
     src.w = TILE;
     src.h = TILE;
@@ -168,7 +169,7 @@ void Bucket::Xmas()
 
 void Bucket::Blit(SDL_Surface* screen)
 {
-    if (blit_tile(pieces, &src, screen, dest) != 0) {
+    if (blit_tile(pieces, &src, screen, dest) != 0 && worth_reloading(pieces, unreadable)) {
         LoadGraphics();
         blit_tile(pieces, &src, screen, dest);
     }
@@ -433,7 +434,8 @@ bool Tetrad::Rotate(Bucket* bucket, bool clockwise)
 
 void Tetrad::LoadGraphics()
 {
-    if (!load_sheet(PIECES_PNG, &pieces))
+    unreadable = !load_sheet(PIECES_PNG, &pieces);
+    if (unreadable)
         printf("Failed to load tetrad graphics %s\n", PIECES_PNG);
 }
 
@@ -445,7 +447,7 @@ void Tetrad::Xmas()
 
 void Tetrad::Blit(SDL_Surface* screen, SDL_Rect* tile)
 {
-    if (blit_tile(pieces, tile, screen, dest) != 0) {
+    if (blit_tile(pieces, tile, screen, dest) != 0 && worth_reloading(pieces, unreadable)) {
         LoadGraphics();
         blit_tile(pieces, tile, screen, dest);
     }

@@ -52,6 +52,7 @@ public:
     int Draw(SDL_Surface* screen);
 
 private:
+    bool unreadable = false;   // the last load found no sheet file
     void Blit(SDL_Surface* screen);
     Bucket(const Bucket&) = delete;
     Bucket& operator=(const Bucket&) = delete;
@@ -93,6 +94,7 @@ public:
     void Preview(SDL_Surface* screen);
 
 private:
+    bool unreadable = false;   // the last load found no sheet file
     bool Move(Bucket* bucket, int step);
     void Blit(SDL_Surface* screen, SDL_Rect* tile);
     Tetrad(const Tetrad&) = delete;

@@ -67,7 +67,7 @@ void Text::SetText(char const* str)
 
 void Text::LoadGraphics()
 {
-    load_sheet(TEXT_PNG, &font);
+    unreadable = !load_sheet(TEXT_PNG, &font);
 }
 
 void Text::Draw(SDL_Surface* screen)
@@ -84,7 +84,7 @@ void Text::Draw(SDL_Surface* screen)
         SDL_Rect src = glyph_rect(*p, 0);
         dest.x = (Sint16)penx;
         dest.y = (Sint16)peny;
-        if (blit_tile(font, &src, screen, dest) != 0) {
+        if (blit_tile(font, &src, screen, dest) != 0 && worth_reloading(font, unreadable)) {
             LoadGraphics();
             blit_tile(font, &src, screen, dest);
         }
@@ -306,14 +306,15 @@ void Menu::CalcArea()
 
 void Menu::LoadGraphics()
 {
-    load_sheet(TEXT_PNG, &font);
-    load_sheet(TEXTBOX_PNG, &box);
+    fontUnreadable = !load_sheet(TEXT_PNG, &font);
+    boxUnreadable = !load_sheet(TEXTBOX_PNG, &box);
 }
 
 // The sheet is passed by address: a reload replaces it before the retry.
 void Menu::Blit(SDL_Surface** sheet, SDL_Rect* tile, SDL_Surface* screen)
 {
-    if (blit_tile(*sheet, tile, screen, dest) != 0) {
+    bool unreadable = sheet == &font ? fontUnreadable : boxUnreadable;
+    if (blit_tile(*sheet, tile, screen, dest) != 0 && worth_reloading(*sheet, unreadable)) {
         LoadGraphics();
         blit_tile(*sheet, tile, screen, dest);
     }

@@ -41,6 +41,7 @@ public:
     void Draw(SDL_Surface* screen);
 
 private:
+    bool unreadable = false;   // the last load found no font file
     Text(const Text&) = delete;
     Text& operator=(const Text&) = delete;
 };
@@ -85,6 +86,8 @@ public:
     void Draw(SDL_Surface* screen);
 
 private:
+    bool fontUnreadable = false;   // the last load found no such file
+    bool boxUnreadable = false;
     void Blit(SDL_Surface** sheet, SDL_Rect* tile, SDL_Surface* screen);
     Menu(const Menu&) = delete;
     Menu& operator=(const Menu&) = delete;
