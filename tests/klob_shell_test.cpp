@@ -23,7 +23,8 @@ struct GameRun {
 };
 
 // Runs the game binary in the working directory with the given environment
-// additions; sends SIGTERM after term_after_ms unless it is negative.
+// additions; unless term_after_ms is negative, sends SIGTERM that long after
+// the game has entered its loop.
 GameRun run_game(const char* env[], int term_after_ms)
 {
     fflush(stdout);
@@ -38,6 +39,9 @@ GameRun run_game(const char* env[], int term_after_ms)
         _exit(127);
     }
     if (term_after_ms >= 0) {
+        // Wait for the loop to run (slow under the sanitizers), then a bit.
+        for (int i = 0; i < 200 && read_file("game.out").find("Starting Loop") == std::string::npos; i++)
+            usleep(50 * 1000);
         usleep(term_after_ms * 1000);
         kill(pid, SIGTERM);
     }
@@ -45,10 +49,7 @@ GameRun run_game(const char* env[], int term_after_ms)
     waitpid(pid, &st, 0);
     GameRun r;
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -WTERMSIG(st);
-    std::ifstream in("game.out");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    r.out = ss.str();
+    r.out = read_file("game.out");
     return r;
 }
 
@@ -57,7 +58,7 @@ GameRun run_game(const char* env[], int term_after_ms)
 TEST(Shell, SigtermEndsTheGameNormally)
 {
     const char* env[] = {"SDL_VIDEODRIVER", "dummy", "SDL_AUDIODRIVER", "dummy", nullptr};
-    GameRun r = run_game(env, 700);
+    GameRun r = run_game(env, 300);
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("Starting Video\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Starting Loop\n"), std::string::npos) << r.out;
