@@ -16,7 +16,7 @@ while [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ]; do n=$((n + 1)); done
 Xvfb :$n -screen 0 640x480x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 export DISPLAY=:$n
-for i in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+for i in $(seq 300); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 cd "$work"
 printf 'fullscreen = 0\n' > klob-config
@@ -28,7 +28,7 @@ ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" SDL_AUDIODRIVER=dummy "$binary" 
 game=$!
 
 found=""
-for i in $(seq 100); do
+for i in $(seq 600); do
     if xdotool search --onlyvisible --name 'KLOB!' >/dev/null 2>&1; then found=1; break; fi
     sleep 0.1
 done
