@@ -19,9 +19,11 @@ build: deps
 	cmake --build $(BUILD) -j$(JOBS)
 
 # The game reads media/ and keeps klob-config in its working directory:
-# here, the top of the checkout.
+# here, the top of the checkout. On the desktop the first run starts in a
+# window rather than full screen (the game's own default, for the handheld).
 run: build
 	ln -sfn $(BUILD)/media media
+	[ -e klob-config ] || printf 'fullscreen = 0\n' > klob-config
 	./$(BUILD)/klob
 
 test: build
