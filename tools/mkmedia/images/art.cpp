@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-static double clamp01(double v)
+double clamp01(double v)
 {
     return v < 0 ? 0 : v > 1 ? 1 : v;
 }
@@ -108,14 +108,6 @@ Mask Mask::Shifted(int dx, int dy) const
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++)
             out.a[size_t(y) * w + x] = At(x - dx, y - dy);
-    return out;
-}
-
-Mask Mask::Minus(const Mask& m) const
-{
-    Mask out(w, h);
-    for (size_t i = 0; i < a.size(); i++)
-        out.a[i] = std::max(0.0, a[i] - m.a[i]);
     return out;
 }
 
@@ -295,14 +287,4 @@ bool Canvas::Save(const std::string& path) const
 void cairo_rgba(cairo_t* cr, Rgba c)
 {
     cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
-}
-
-void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r)
-{
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-    cairo_close_path(cr);
 }

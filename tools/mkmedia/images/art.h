@@ -21,6 +21,7 @@ Rgba darken(Rgba c, double t);            // towards black
 Rgba with_alpha(Rgba c, double a);
 Rgba over(Rgba top, Rgba below);          // straight-alpha source-over
 double luma(Rgba c);                      // 0..1, Rec. 601 weights
+double clamp01(double v);
 
 // Small deterministic generator (fixed seeds only).
 class Rng {
@@ -43,7 +44,6 @@ struct Mask {
     void Set(int x, int y, double v);
     Mask Dilated(int radius, bool round = true) const;
     Mask Shifted(int dx, int dy) const;
-    Mask Minus(const Mask& m) const;
 };
 
 class Canvas {
@@ -76,8 +76,6 @@ public:
     bool Save(const std::string& path) const;
 };
 
-// Cairo helpers.
-void cairo_rgba(cairo_t* cr, Rgba c);
-void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r);
+void cairo_rgba(cairo_t* cr, Rgba c);   // Cairo source colour
 
 #endif

@@ -41,9 +41,7 @@ void draw_glyph(Canvas& sheet, const ConsoleFont& font, unsigned code, int cx, i
         for (int x = 0; x < m.w && x < 8; x++) {
             if (m.At(x, y) <= 0)
                 continue;
-            double t = (y - 3) / 9.0;
-            t = t < 0 ? 0 : t > 1 ? 1 : t;
-            sheet.Over(cx + x, cy + y, mix(st.top, st.bottom, t));
+            sheet.Over(cx + x, cy + y, mix(st.top, st.bottom, clamp01((y - 3) / 9.0)));
         }
 }
 

@@ -13,11 +13,8 @@
 enum {
     SCREEN_W = 320,
     SCREEN_H = 240,
-    TILE = 8,
     WELL_X = 120,
     WELL_Y = 40,
-    WELL_COLS = 10,
-    WELL_ROWS = 20,
 };
 
 // Block sheets: falling tiles in row 0, settled tiles in row 1, ball and

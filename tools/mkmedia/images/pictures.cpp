@@ -100,8 +100,7 @@ Canvas make_end_picture(const ConsoleFont& big, const char* first, const char* s
             if (text.At(x, y) <= 0)
                 continue;
             int l = y < capTop[1] - 3 ? 0 : 1;
-            double t = (y - capTop[l]) / 19.0;
-            t = t < 0 ? 0 : t > 1 ? 1 : t;
+            double t = clamp01((y - capTop[l]) / 19.0);
             Rgba p = t < 0.5 ? mix(st.top, st.middle, t * 2) : mix(st.middle, st.bottom, t * 2 - 1);
             // A thin highlight on the upper edge of every stroke.
             if (text.At(x, y - 1) <= 0)
