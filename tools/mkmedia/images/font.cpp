@@ -25,8 +25,6 @@ int glyph_row(unsigned v)
 void draw_glyph(Canvas& sheet, const ConsoleFont& font, unsigned code, int cx, int cy, const BandStyle& st)
 {
     Mask m = font.GlyphMask(code);
-    if (m.w == 0)
-        return;
     // Work on a padded mask so that the outline can be clipped to the cell.
     Mask pad(m.w + 2, m.h + 2);
     for (int y = 0; y < m.h; y++)

@@ -23,15 +23,14 @@ static Rgba panel_sample(double x, double y, int w, int h, const PanelStyle& st)
     // An open left side keeps only its corners: text may start at the edge.
     if (st.openLeft && x < 2 + st.bevel + 1 && y > r && y < h - r)
         return st.fill;
-    double left = 0;
-    double cx = std::clamp(x, left + r, w - r), cy = std::clamp(y, r, h - r);
+    double cx = std::clamp(x, r, w - r), cy = std::clamp(y, r, h - r);
     double d, lightness;
     if (cx != x || cy != y) {
         double dx = x - cx, dy = y - cy;
         d = r - std::sqrt(dx * dx + dy * dy);
         lightness = 0.5 + 0.5 * std::cos(std::atan2(-dy, -dx) - M_PI / 4);
     } else {
-        double dl = x - left, dr = w - x, dt = y, db = h - y;
+        double dl = x, dr = w - x, dt = y, db = h - y;
         d = std::min({dl, dr, dt, db});
         lightness = (d == dl || d == dt) ? 1.0 : 0.0;
     }

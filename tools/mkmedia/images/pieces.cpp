@@ -56,9 +56,8 @@ void falling_tile(Canvas& c, int ox, int oy, Rgba base, int colour)
 }
 
 // Settled block: darker and matte, sunk into a dark rim.
-void settled_tile(Canvas& c, int ox, int oy, Rgba base, int colour)
+void settled_tile(Canvas& c, int ox, int oy, Rgba body, int colour)
 {
-    Rgba body = base;
     for (int y = 0; y < 8; y++)
         for (int x = 0; x < 8; x++) {
             Rgba p = body;
@@ -74,13 +73,14 @@ void settled_tile(Canvas& c, int ox, int oy, Rgba base, int colour)
         }
 }
 
-// Gift box: paper, ribbon cross, a bow knot.
+// Lightens for t > 0, darkens for t < 0.
 Rgba shade(Rgba c, double t)
 {
     return t < 0 ? darken(c, -t) : lighten(c, t);
 }
 
-// Gift box, its paper and ribbon shaded by t (ribbon less than paper).
+// Gift box: paper, ribbon cross and a bow knot (falling) or a dusting of
+// snow (settled); paper and ribbon shaded by t, the ribbon less.
 void gift_tile(Canvas& c, int ox, int oy, double t, int colour, bool settled)
 {
     Rgba paper = shade(rgb(xmasColours[colour]), t);
@@ -111,14 +111,14 @@ void gift_tile(Canvas& c, int ox, int oy, double t, int colour, bool settled)
         c.Set(ox + 4, oy + 3, lighten(ribbon, 0.5));
     } else {
         // A dusting of snow on the lid.
-        Rgba snow = rgb(0xf4f8ff), shade = rgb(0xb8cce8);
+        Rgba snow = rgb(0xf4f8ff), snowShade = rgb(0xb8cce8);
         static const char* const dust[2] = {".##..#.", ".#....."};
         for (int x = 1; x < 7; x++) {
             int k = (x + colour) % 7;
             if (dust[0][k] == '#')
                 c.Set(ox + x, oy + 1, snow);
             if (dust[1][k] == '#')
-                c.Set(ox + x, oy + 2, shade);
+                c.Set(ox + x, oy + 2, snowShade);
         }
     }
 }

@@ -17,7 +17,7 @@ public:
     // Glyph index for a code point, -1 when the font has none.
     int Glyph(unsigned codepoint) const;
     bool Bit(int glyph, int x, int y) const;
-    // Coverage mask of one code point's glyph (empty mask when missing).
+    // Coverage mask of one code point's glyph (all clear when missing).
     Mask GlyphMask(unsigned codepoint) const;
 
 private:
