@@ -102,8 +102,8 @@ void tri_voice(const Instrument& in, double hz, double gate, double rate, std::v
     }
 }
 
-void saw_voice(const Instrument& in, double hz, double vel, double gate, double bright,
-               double lfoHz, double rate, Rng& rng, std::vector<float>& l, std::vector<float>& r)
+void saw_voice(const Instrument& in, double hz, double gate, double bright, double lfoHz,
+               double rate, Rng& rng, std::vector<float>& l, std::vector<float>& r)
 {
     Adsr env(in.attack, in.decay, in.sustain, in.release, gate, rate);
     long n = env.Length();
@@ -168,7 +168,6 @@ void saw_voice(const Instrument& in, double hz, double vel, double gate, double 
         l[i] = (float)(x * e * 0.5);
         r[i] = (float)(y * e * 0.5);
     }
-    (void)vel;
 }
 
 void fm_voice(const Instrument& in, double hz, double vel, double gate, double bright, double rate,
@@ -452,24 +451,18 @@ struct Metal {
     }
 };
 
-void drum_voice(const Instrument& in, double hz, double vel, double bright, double rate,
-                Rng& rng, std::vector<float>& l)
+void drum_voice(const Instrument& in, double hz, double bright, double rate, Rng& rng,
+                std::vector<float>& l)
 {
-    double len = 0.1;
+    double len = in.decay * 7.0;
     switch (in.kind) {
-    case Kind::Kick: len = in.decay * 7.0; break;
-    case Kind::Snare: len = in.decay * 7.0; break;
-    case Kind::Clap: len = 0.03 + in.decay * 7.0; break;
-    case Kind::HatClosed: len = in.decay * 7.0; break;
-    case Kind::HatOpen: len = in.decay * 7.0; break;
-    case Kind::Ride: len = in.decay * 4.5; break;
+    case Kind::Clap:
+    case Kind::Brush: len = 0.03 + in.decay * 7.0; break;
+    case Kind::Ride:
     case Kind::Crash: len = in.decay * 4.5; break;
     case Kind::Shaker: len = 0.012 + in.decay * 7.0; break;
-    case Kind::Tom: len = in.decay * 7.0; break;
     case Kind::Rim: len = 0.05; break;
-    case Kind::Brush: len = 0.03 + in.decay * 7.0; break;
     case Kind::ChipKick: len = in.decay * 6.0; break;
-    case Kind::ChipNoise: len = in.decay * 7.0; break;
     default: break;
     }
     long n = (long)(len * rate);
@@ -640,7 +633,6 @@ void drum_voice(const Instrument& in, double hz, double vel, double bright, doub
     default:
         break;
     }
-    (void)vel;
 }
 
 }  // namespace
@@ -654,7 +646,7 @@ void render_voice(const Instrument& in, double hz, double vel, double gate, doub
     case Kind::Pulse: pulse_voice(in, hz, gate, rate, l); break;
     case Kind::Tri: tri_voice(in, hz, gate, rate, l); break;
     case Kind::Saw:
-        saw_voice(in, hz, vel, gate, bright, lfoHz, rate, rng, l, r);
+        saw_voice(in, hz, gate, bright, lfoHz, rate, rng, l, r);
         stereo = true;
         break;
     case Kind::Fm:
@@ -672,7 +664,7 @@ void render_voice(const Instrument& in, double hz, double vel, double gate, doub
         stereo = true;
         break;
     case Kind::Sub: sub_voice(in, hz, gate, rate, l); break;
-    default: drum_voice(in, hz, vel, bright, rate, rng, l); break;
+    default: drum_voice(in, hz, bright, rate, rng, l); break;
     }
     if (!stereo)
         r = l;
