@@ -110,7 +110,7 @@ Canvas play_screen(const Library& lib, bool xmas)
     // Falling S piece of colour 5, then the preview of a T piece.
     const int falling[4][2] = {{4, 5}, {5, 5}, {3, 6}, {4, 6}};
     for (const auto& b : falling)
-        s.DrawPart(pieces, 8 * 5, 0, 8, 8, WELL_X + 8 * b[0], WELL_Y + 8 * b[1]);
+        cell(s, pieces, 5, 0, b[0], b[1]);
     const int preview[4][2] = {{3, 0}, {4, 0}, {5, 0}, {4, 1}};
     for (const auto& b : preview)
         s.DrawPart(pieces, 0, 0, 8, 8, 214 + 8 * b[0], 88 + 8 * b[1]);
@@ -221,9 +221,8 @@ Canvas make_contact(const std::vector<NamedImage>& media)
     items.push_back(Item{"textbox.png x4", get(lib, "textbox"), 4});
     items.push_back(Item{"icon.png x3", get(lib, "icon"), 3});
     items.push_back(Item{"text.png x2", get(lib, "text"), 2});
-    for (const char* name : {"klob", "gameover", "youlose", "timeup"})
-        items.push_back(Item{std::string(name) + ".png x2", get(lib, name), 2});
-    for (const char* name : {"score", "time", "next", "rulespark", "playzone"})
+    for (const char* name :
+         {"klob", "gameover", "youlose", "timeup", "score", "time", "next", "rulespark", "playzone"})
         items.push_back(Item{std::string(name) + ".png x2", get(lib, name), 2});
     {
         const Canvas& bg = get(lib, "background");

@@ -207,8 +207,7 @@ Canvas make_window_icon(const Canvas& pieces)
     for (const auto& p : cells)
         c.DrawPart(pieces, 8, 0, 8, 8, p[0], p[1]);
     c.DrawPart(pieces, 0, 24, 8, 8, 21, 14);
-    c.DrawPart(pieces, 8, 24, 8, 8, 4, 23);
-    c.DrawPart(pieces, 16, 24, 8, 8, 12, 23);
-    c.DrawPart(pieces, 24, 24, 8, 8, 20, 23);
+    for (int part = 0; part < 3; part++)
+        c.DrawPart(pieces, 8 + 8 * part, 24, 8, 8, 4 + 8 * part, 23);
     return c;
 }

@@ -33,12 +33,13 @@ void ball(Canvas& c, const Canvas& pieces, double x, double y, double alpha = 1)
 void ghost(Canvas& c, int x, int y)
 {
     for (int i = 0; i < 8; i++) {
-        double a = (i % 3 == 2) ? 0.0 : 1.0;
-        c.Over(x + i, y, with_alpha(ghostLine, ghostLine.a * a));
-        c.Over(x + i, y + 7, with_alpha(ghostLine, ghostLine.a * a));
+        if (i % 3 == 2)
+            continue;   // gap between dashes
+        c.Over(x + i, y, ghostLine);
+        c.Over(x + i, y + 7, ghostLine);
         if (i > 0 && i < 7) {
-            c.Over(x, y + i, with_alpha(ghostLine, ghostLine.a * a));
-            c.Over(x + 7, y + i, with_alpha(ghostLine, ghostLine.a * a));
+            c.Over(x, y + i, ghostLine);
+            c.Over(x + 7, y + i, ghostLine);
         }
     }
     c.Fill(x + 1, y + 1, 6, 6, rgb(0x6080c0, 0.12));
@@ -273,13 +274,9 @@ std::vector<NamedImage> make_rule_icons(const Canvas& pieces)
         arrow(c, {{4, 16}, {20, 16}});
         ball(c, pieces, 25, 12);
         // Cracked, and a skull for what happens next.
-        c.Set(28, 12, rgb(0x1c0c04));
-        c.Set(28, 13, rgb(0x1c0c04));
-        c.Set(29, 14, rgb(0x1c0c04));
-        c.Set(28, 15, rgb(0x1c0c04));
-        c.Set(29, 16, rgb(0x1c0c04));
-        c.Set(30, 17, rgb(0x1c0c04));
-        c.Set(29, 18, rgb(0x1c0c04));
+        static const int crack[][2] = {{28, 12}, {28, 13}, {29, 14}, {28, 15}, {29, 16}, {30, 17}, {29, 18}};
+        for (const auto& p : crack)
+            c.Set(p[0], p[1], rgb(0x1c0c04));
         skull(c, 37, 10);
         add("ball-die", std::move(c));
     }
