@@ -45,6 +45,31 @@ private:
     int stage = 0;
 };
 
+// The damper of a struck or plucked voice: the note rings while the key is
+// held (at most `limit` seconds), then dies away over the release.
+class Damper {
+public:
+    Damper(double gate, double limit, double release, double rate)
+    {
+        double hold = std::min(gate, limit);
+        releaseAt = (long)(hold * rate);
+        length = (long)((hold + release * 7.0) * rate);
+        rel = std::exp(-1.0 / (release * rate));
+    }
+    double Next(long i)
+    {
+        if (i >= releaseAt)
+            v *= rel;
+        return v;
+    }
+    long Length() const { return length; }
+
+private:
+    long releaseAt, length;
+    double rel;
+    double v = 1.0;
+};
+
 void fade_tail(std::vector<float>& l, std::vector<float>& r)
 {
     size_t n = l.size();
@@ -212,8 +237,8 @@ void piano_voice(const Instrument& in, double hz, double vel, double gate, doubl
 {
     const int maxPartials = 14;
     double ring = in.decay * std::pow(261.6 / hz, 0.45);
-    double hold = std::min(gate, ring * 5.0);
-    long n = (long)((hold + in.release * 7.0) * rate);
+    Damper damper(gate, ring * 5.0, in.release, rate);
+    long n = damper.Length();
     l.assign(n, 0.0f);
     double inharm = std::min(0.0004, 0.00012 * hz / 261.6);
     Phasor ph[maxPartials][2];
@@ -233,9 +258,6 @@ void piano_voice(const Instrument& in, double hz, double vel, double gate, doubl
         ph[parts][1].Set(f * 0.9996, rate, rng.Uniform() * kTwoPi);
         parts++;
     }
-    long gateN = (long)(hold * rate);
-    double rel = std::exp(-1.0 / (in.release * rate));
-    double damper = 1.0;
     double attack = 1.0 / (0.0015 * rate);
     double atk = 0.0;
     OnePole hammerLp;
@@ -254,10 +276,8 @@ void piano_voice(const Instrument& in, double hz, double vel, double gate, doubl
             }
         if (i < hammerN)
             s += hammerLp.Low(rng.Bipolar()) * 0.6 * (1.0 - (double)i / hammerN);
-        if (i >= gateN)
-            damper *= rel;
         atk = std::min(1.0, atk + attack);
-        l[i] = (float)(s * damper * atk * 0.22);
+        l[i] = (float)(s * damper.Next(i) * atk * 0.22);
     }
 }
 
@@ -271,17 +291,14 @@ void pluck_voice(const Instrument& in, double hz, double vel, double gate, doubl
     std::vector<double> line(len * 4, 0.0);
     size_t size = line.size();
     double ring = in.decay;
-    double hold = std::min(gate, ring * 6.0);
-    long n = (long)((hold + in.release * 7.0) * rate);
+    Damper damper(gate, ring * 6.0, in.release, rate);
+    long n = damper.Length();
     l.assign(n, 0.0f);
     // Excitation: a burst of low-passed noise one period long.
     OnePole ex;
     ex.Tune(std::min(rate * 0.45, 1200.0 + 7000.0 * bright * vel * in.tone), rate);
     size_t w = 0;
     double loss = std::pow(0.001, 1.0 / (ring * hz));
-    double rel = std::exp(-1.0 / (in.release * rate));
-    double damper = 1.0;
-    long gateN = (long)(hold * rate);
     double prev = 0.0;
     for (long i = 0; i < n; i++) {
         double x = 0.0;
@@ -298,10 +315,8 @@ void pluck_voice(const Instrument& in, double hz, double vel, double gate, doubl
         line[w] = y;
         if (++w == size)
             w = 0;
-        if (i >= gateN)
-            damper *= rel;
         double atk = std::min(1.0, i / (0.0007 * rate));
-        l[i] = (float)(y * damper * atk * 0.6);
+        l[i] = (float)(y * damper.Next(i) * atk * 0.6);
     }
 }
 
@@ -362,8 +377,8 @@ void modal_voice(const Instrument& in, double hz, double vel, double gate, doubl
     case Modes::Celesta: m = celesta; count = 4; break;
     }
     double ring = in.decay * std::pow(261.6 / hz, 0.3);
-    double hold = std::min(gate, ring * 6.0);
-    long n = (long)((hold + in.release * 7.0) * rate);
+    Damper damper(gate, ring * 6.0, in.release, rate);
+    long n = damper.Length();
     l.assign(n, 0.0f);
     r.assign(n, 0.0f);
     Phasor ph[4];
@@ -378,9 +393,6 @@ void modal_voice(const Instrument& in, double hz, double vel, double gate, doubl
         k[parts] = std::exp(-1.0 / (ring * m[i].decay * rate));
         parts++;
     }
-    long gateN = (long)(hold * rate);
-    double rel = std::exp(-1.0 / (in.release * rate));
-    double damper = 1.0;
     long strikeN = (long)(0.003 * rate);
     OnePole lp;
     lp.Tune(3000.0, rate);
@@ -395,10 +407,8 @@ void modal_voice(const Instrument& in, double hz, double vel, double gate, doubl
                 ph[p].Renorm();
         if (i < strikeN)
             s += lp.Low(rng.Bipolar()) * 0.3 * bright;
-        if (i >= gateN)
-            damper *= rel;
         double atk = std::min(1.0, i / (0.001 * rate));
-        double e = s * damper * atk * 0.45;
+        double e = s * damper.Next(i) * atk * 0.45;
         double a = e, b = e;
         if (in.tremolo > 0.0) {
             double tr = std::sin(kTwoPi * 5.0 * i / rate);
