@@ -24,9 +24,9 @@ void block(Canvas& c, const Canvas& pieces, int colour, bool settled, int x, int
     c.Draw(tile, x, y, alpha);
 }
 
-void ball(Canvas& c, const Canvas& pieces, double x, double y, double alpha = 1)
+void ball(Canvas& c, const Canvas& pieces, int x, int y, double alpha = 1)
 {
-    c.Draw(pieces.Crop(0, 24, 8, 8), int(std::lround(x)), int(std::lround(y)), alpha);
+    c.Draw(pieces.Crop(0, 24, 8, 8), x, y, alpha);
 }
 
 // Dashed outline of a cell that is not really there.
@@ -46,7 +46,7 @@ void ghost(Canvas& c, int x, int y)
 }
 
 // Polyline with an arrowhead at its end, outlined dark.
-void arrow(Canvas& c, const std::vector<Pt>& pts, Rgba fill = arrowFill, double width = 2.0, bool dashed = false)
+void arrow(Canvas& c, const std::vector<Pt>& pts, double width = 2.0, bool dashed = false)
 {
     c.Vector([&](cairo_t* cr) {
         Pt a = pts[pts.size() - 2], b = pts.back();
@@ -78,7 +78,7 @@ void arrow(Canvas& c, const std::vector<Pt>& pts, Rgba fill = arrowFill, double 
         head();
         cairo_set_line_width(cr, 2);
         cairo_stroke_preserve(cr);
-        cairo_rgba(cr, fill);
+        cairo_rgba(cr, arrowFill);
         cairo_fill(cr);
         if (dashed)
             cairo_set_dash(cr, dash, 2, 0);
@@ -250,7 +250,7 @@ std::vector<NamedImage> make_rule_icons(const Canvas& pieces)
         Canvas c = icon();
         ghost(c, 34, 8);
         ghost(c, 34, 16);
-        arrow(c, {{8, 16}, {54, 16}}, arrowFill, 2.0, true);
+        arrow(c, {{8, 16}, {54, 16}}, 2.0, true);
         ball(c, pieces, 20, 12, 0.35);
         ball(c, pieces, 58, 12);
         add("ball-ignore", std::move(c));
@@ -293,7 +293,7 @@ std::vector<NamedImage> make_rule_icons(const Canvas& pieces)
     {
         Canvas c = icon();
         piece_ghost(c, 24, 8);
-        arrow(c, {{6, 12}, {60, 12}}, arrowFill, 2.0, true);
+        arrow(c, {{6, 12}, {60, 12}}, 2.0, true);
         ball(c, pieces, 60, 8);
         add("tetrad-ignore", std::move(c));
     }
@@ -336,7 +336,7 @@ std::vector<NamedImage> make_rule_icons(const Canvas& pieces)
         piece_at(c, pieces, 40, 10);
         c.Fill(34, 26, 32, 1, rgb(0xc0d4ff));
         c.Fill(34, 27, 32, 1, rgb(0x203060));
-        arrow(c, {{20, 4}, {20, 26}}, arrowFill, 3.0);
+        arrow(c, {{20, 4}, {20, 26}}, 3.0);
         add("tetrad-drop", std::move(c));
     }
 
@@ -352,7 +352,7 @@ std::vector<NamedImage> make_rule_icons(const Canvas& pieces)
     {
         Canvas c = icon();
         stack_ghost(c, 8, 12);
-        arrow(c, {{36, 3}, {36, 27}}, arrowFill, 2.0, true);
+        arrow(c, {{36, 3}, {36, 27}}, 2.0, true);
         ball(c, pieces, 24, 18);
         add("stack-ignore", std::move(c));
     }

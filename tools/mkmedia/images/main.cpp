@@ -44,6 +44,12 @@ int main(int argc, char** argv)
 
     std::vector<NamedImage> media;
     auto add = [&](const char* name, Canvas c) { media.push_back(NamedImage{name, std::move(c)}); };
+    auto save = [](const Canvas& c, const std::string& path) {
+        if (c.Save(path))
+            return true;
+        std::fprintf(stderr, "mkimages: cannot write %s\n", path.c_str());
+        return false;
+    };
     try {
         // The pictures reuse the block tiles and the font.
         const Canvas pieces = make_pieces(false);
@@ -65,28 +71,15 @@ int main(int argc, char** argv)
         add("icon", make_window_icon(pieces));
         add("gameover", make_end_picture(big, "GAME", "OVER", 0));
         add("youlose", make_end_picture(big, "YOU", "LOSE", 1));
+
+        for (const NamedImage& m : media)
+            if (!save(m.image, outDir + "/" + m.name + ".png"))
+                return 1;
+        if (!preview.empty() && !save(make_contact(media), preview))
+            return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "mkimages: %s\n", e.what());
         return 1;
-    }
-
-    for (const NamedImage& m : media) {
-        std::string path = outDir + "/" + m.name + ".png";
-        if (!m.image.Save(path)) {
-            std::fprintf(stderr, "mkimages: cannot write %s\n", path.c_str());
-            return 1;
-        }
-    }
-    if (!preview.empty()) {
-        try {
-            if (!make_contact(media).Save(preview)) {
-                std::fprintf(stderr, "mkimages: cannot write %s\n", preview.c_str());
-                return 1;
-            }
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "mkimages: %s\n", e.what());
-            return 1;
-        }
     }
     return 0;
 }
