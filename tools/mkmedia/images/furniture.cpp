@@ -196,12 +196,11 @@ Canvas make_rule_panel()
 
 Canvas make_window_icon(const Canvas& pieces)
 {
-    Canvas c(32, 32);
     PanelStyle st = menu_style();
     st.radius = 5;
     st.bevel = 1;
     st.fill = rgb(0x0a0f26);
-    c.Draw(make_panel(32, 32, st), 0, 0);
+    Canvas c = make_panel(32, 32, st);
     // A T piece, the ball and a paddle.
     const int cells[4][2] = {{4, 4}, {12, 4}, {20, 4}, {12, 12}};
     for (const auto& p : cells)
