@@ -81,6 +81,12 @@ void fade_tail(std::vector<float>& l, std::vector<float>& r)
     }
 }
 
+// Saturation that keeps a full-scale input at full scale.
+double overdrive(double x, double drive)
+{
+    return soft_clip(x * (1.0 + drive)) / soft_clip(1.0 + drive);
+}
+
 double vib_factor(const Instrument& in, double t)
 {
     double f = 1.0;
@@ -206,7 +212,6 @@ void fm_voice(const Instrument& in, double hz, double vel, double gate, double b
     double kdec = std::exp(-1.0 / (in.fmDecay * rate));
     double dec = 1.0;
     double index = in.fmIndex * bright * (0.6 + 0.5 * vel);
-    double trem = 0.0;
     for (long i = 0; i < n; i++) {
         double t = i / rate;
         double f = hz * vib_factor(in, t);
@@ -223,7 +228,7 @@ void fm_voice(const Instrument& in, double hz, double vel, double gate, double b
         double e = env.Next(i);
         double a = c * e * 0.5, b = a;
         if (in.tremolo > 0.0) {
-            trem = std::sin(kTwoPi * 4.5 * t);
+            double trem = std::sin(kTwoPi * 4.5 * t);
             a *= 1.0 + in.tremolo * trem;
             b *= 1.0 - in.tremolo * trem;
         }
@@ -434,7 +439,7 @@ void sub_voice(const Instrument& in, double hz, double gate, double rate, std::v
         if (ph > 1.0)
             ph -= 1.0;
         if (in.drive > 0.0)
-            s = soft_clip(s * (1.0 + in.drive)) / soft_clip(1.0 + in.drive);
+            s = overdrive(s, in.drive);
         l[i] = (float)(s * env.Next(i) * 0.7);
     }
 }
@@ -491,7 +496,7 @@ void drum_voice(const Instrument& in, double hz, double bright, double rate, Rng
             if (t < 0.004)
                 s += click.High(rng.Bipolar()) * 0.5 * (1.0 - t / 0.004) * std::min(1.0, t / 0.0003);
             if (in.drive > 0.0)
-                s = soft_clip(s * (1.0 + in.drive)) / soft_clip(1.0 + in.drive);
+                s = overdrive(s, in.drive);
             l[i] = (float)(s * 0.9);
         }
         break;
