@@ -92,7 +92,6 @@ struct Osc {
         return v - (2.0 * duty - 1.0);
     }
     double Tri() const { return phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase; }
-    double Sine() const { return std::sin(kTwoPi * phase); }
 };
 
 // Sine oscillator by rotating a phasor: no sin() per sample.
