@@ -2,14 +2,12 @@
 
 #include <SDL_image.h>
 #include <math.h>
-#include <stdio.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +18,12 @@ namespace {
 struct Rgba8 {
     int r, g, b, a;
 };
+
+// Brightness 0..255, Rec. 601 weights.
+double luma(Rgba8 p)
+{
+    return 0.299 * p.r + 0.587 * p.g + 0.114 * p.b;
+}
 
 // An image as the game holds it: loaded and converted to the display format.
 struct Image {
@@ -76,7 +80,7 @@ struct Image {
                 Rgba8 p = At(i, j);
                 if (p.a < 128)
                     continue;
-                sum += 0.299 * p.r + 0.587 * p.g + 0.114 * p.b;
+                sum += luma(p);
                 n++;
             }
         return n ? sum / n : -1;
@@ -188,10 +192,10 @@ TEST(MediaImages, WellInteriorIsDarkAndOpaque)
 
 TEST(MediaImages, RuleIconsFitTheirRowsAndDiffer)
 {
-    std::vector<Image*> icons;
+    std::vector<std::unique_ptr<Image>> icons;
     for (const char* name : ruleIcons) {
-        Image* img = new Image(name);
-        icons.push_back(img);
+        icons.emplace_back(new Image(name));
+        const Image* img = icons.back().get();
         ASSERT_TRUE(img->s) << name;
         // Drawn at x 32 in rows of 32 pixels, left of the play zone at 112.
         EXPECT_LE(img->h(), 32) << name;
@@ -209,8 +213,6 @@ TEST(MediaImages, RuleIconsFitTheirRowsAndDiffer)
                 }
             EXPECT_GT(sum / (w * h), 8.0) << ruleIcons[i] << " and " << ruleIcons[j] << " look alike";
         }
-    for (Image* img : icons)
-        delete img;
 }
 
 TEST(MediaImages, BlockSheetsHoldEveryTile)
@@ -272,7 +274,7 @@ TEST(MediaImages, BallAndPaddlesStandOut)
                 Rgba8 p = sheet.At(t.first + x, t.second + y);
                 if (p.a < 200)
                     continue;
-                double l = 0.299 * p.r + 0.587 * p.g + 0.114 * p.b;
+                double l = luma(p);
                 brightest = std::max(brightest, l);
                 darkest = std::min(darkest, l);
             }
@@ -301,7 +303,7 @@ TEST(MediaImages, FontSheetHasThreeDistinctBands)
                     Rgba8 p = font.At(gx + x, gy + y);
                     if (p.a < 200)
                         continue;
-                    double l = 0.299 * p.r + 0.587 * p.g + 0.114 * p.b;
+                    double l = luma(p);
                     if (l > 70) {
                         bright++;
                         sum[0] += p.r;
@@ -333,8 +335,8 @@ TEST(MediaImages, FontSheetHasThreeDistinctBands)
     EXPECT_GT(distance(0, 1), 60) << "marked text looks like normal text";
     EXPECT_GT(distance(0, 2), 60) << "disabled text looks like normal text";
     EXPECT_GT(distance(1, 2), 60) << "disabled text looks like marked text";
-    auto luma = [&](int b) { return 0.299 * fill[b][0] + 0.587 * fill[b][1] + 0.114 * fill[b][2]; };
-    EXPECT_LT(luma(2), luma(0) - 50) << "disabled text is not greyed";
+    auto bandLuma = [&](int b) { return 0.299 * fill[b][0] + 0.587 * fill[b][1] + 0.114 * fill[b][2]; };
+    EXPECT_LT(bandLuma(2), bandLuma(0) - 50) << "disabled text is not greyed";
 }
 
 TEST(MediaImages, MenuFrameTilesRepeatWithoutSeams)
