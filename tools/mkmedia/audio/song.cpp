@@ -114,6 +114,19 @@ ChordInfo parse_chord(const char* sym)
     return ci;
 }
 
+// A "!" suffix accents a note, a "'" softens it; advances p past it.
+bool accent(const char*& p, double& vel)
+{
+    if (*p == '!')
+        vel *= 1.25;
+    else if (*p == '\'')
+        vel *= 0.6;
+    else
+        return false;
+    p++;
+    return true;
+}
+
 }  // namespace
 
 Song::Song(double bpm_, int beatsPerBar_, int bars_, uint64_t seed_)
@@ -139,28 +152,7 @@ double Song::Mel(int inst, double beat, double step, const char* text, double ve
     double at = beat;
     std::vector<size_t> last;  // notes that a "-" extends
     const char* p = text;
-    while (*p) {
-        while (*p == ' ' || *p == '\n' || *p == '\t' || *p == '|')
-            p++;
-        if (!*p)
-            break;
-        if (*p == '-') {
-            for (size_t i : last)
-                notes[i].len += step;
-            at += step;
-            p++;
-            continue;
-        }
-        if (*p == '.') {
-            p++;
-            double n = 1.0;
-            if (*p == ':') {
-                n = std::strtod(p + 1, (char**)&p);
-            }
-            last.clear();
-            at += n * step;
-            continue;
-        }
+    while (NextNote(p, at, step, last)) {
         std::vector<int> pitches;
         for (;;) {
             int m = parse_pitch(p);
@@ -177,13 +169,7 @@ double Song::Mel(int inst, double beat, double step, const char* text, double ve
         for (;;) {
             if (*p == ':')
                 n = std::strtod(p + 1, (char**)&p);
-            else if (*p == '!') {
-                v *= 1.25;
-                p++;
-            } else if (*p == '\'') {
-                v *= 0.6;
-                p++;
-            } else
+            else if (!accent(p, v))
                 break;
         }
         last.clear();
@@ -194,6 +180,29 @@ double Song::Mel(int inst, double beat, double step, const char* text, double ve
         at += n * step;
     }
     return at;
+}
+
+bool Song::NextNote(const char*& p, double& at, double step, std::vector<size_t>& last)
+{
+    for (;;) {
+        while (*p == ' ' || *p == '\n' || *p == '\t' || *p == '|')
+            p++;
+        if (*p == '-') {
+            for (size_t i : last)
+                notes[i].len += step;
+            at += step;
+            p++;
+        } else if (*p == '.') {
+            p++;
+            double n = 1.0;
+            if (*p == ':')
+                n = std::strtod(p + 1, (char**)&p);
+            last.clear();
+            at += n * step;
+        } else {
+            return *p != 0;
+        }
+    }
 }
 
 double Song::Hits(int inst, double beat, double step, const char* pattern, double vel,
@@ -295,25 +304,8 @@ double Song::Bass(int inst, double beat, double step, const char* sym, const cha
     double at = beat;
     std::vector<size_t> last;
     const char* p = pattern;
-    while (*p) {
-        while (*p == ' ' || *p == '|')
-            p++;
-        if (!*p)
-            break;
+    while (NextNote(p, at, step, last)) {
         int pitch = -1000;
-        if (*p == '-') {
-            for (size_t i : last)
-                notes[i].len += step;
-            at += step;
-            p++;
-            continue;
-        }
-        if (*p == '.') {
-            last.clear();
-            at += step;
-            p++;
-            continue;
-        }
         if (*p == 'R') {
             pitch = root;
             p++;
@@ -334,9 +326,7 @@ double Song::Bass(int inst, double beat, double step, const char* sym, const cha
             exit(2);
         }
         double v = vel;
-        while (*p == '!' || *p == '\'') {
-            v *= *p == '!' ? 1.25 : 0.6;
-            p++;
+        while (accent(p, v)) {
         }
         last.clear();
         last.push_back(notes.size());

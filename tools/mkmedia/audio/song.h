@@ -97,7 +97,8 @@ public:
     // Arpeggio over a voiced chord; order holds voice indices ('0' lowest).
     void Arp(int inst, double beat, double len, const char* sym, int centre, int count,
              double step, const char* order, double vel, double gate = 0.8);
-    // Bass from chord tones: R 3 5 7 8 9 L5 L7 (below the root) - . with ! accents.
+    // Bass from chord tones: R 3 5 7 8 9 L5 L7 (below the root), - and . as in
+    // Mel, ! and ' suffixes.
     double Bass(int inst, double beat, double step, const char* sym, const char* pattern,
                 int rootOctave, double vel, double gate = 0.85);
 
@@ -124,6 +125,10 @@ public:
 
 private:
     double Warp(double beat) const;
+    // Steps over the tokens Mel and Bass share: blanks and bar lines, "-"
+    // (holds the notes in last one step longer) and "." or ".:n" (rests).
+    // False at the end of the text, else p is left on a note.
+    bool NextNote(const char*& p, double& at, double step, std::vector<size_t>& last);
     // The mix of every instrument, or of one (solo >= 0); gain 0 means
     // "set the peak to peakDb" and returns the gain used.
     std::vector<float> Mixdown(int rate, int solo, double& gain) const;
