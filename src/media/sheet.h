@@ -31,13 +31,20 @@ inline int blit_tile(SDL_Surface* sheet, SDL_Rect* tile, SDL_Surface* screen, SD
     return SDL_UpperBlit(sheet, tile, screen, &at);
 }
 
-// After a failed blit the owner reloads its sheet and tries again, unless
-// the sheet is not there because its file could not be read: reloading
-// then brings nothing back and would only repeat its side effects on every
-// blit of every frame.
-inline bool worth_reloading(SDL_Surface* sheet, bool unreadable)
+// Draws one tile of sheet, watched: when that fails the owner reloads its
+// sheets and the tile is drawn once more from what the reload left in sheet
+// (the outcome of the retry is not looked at). A sheet that is not there
+// because its file could not be read is not reloaded: that brings nothing
+// back and would only repeat the reload's side effects on every blit of
+// every frame.
+template <class Owner>
+void watched_blit(Owner* owner, SDL_Surface* const& sheet, const bool& unreadable,
+                  SDL_Rect* tile, SDL_Surface* screen, SDL_Rect at)
 {
-    return sheet || !unreadable;
+    if (blit_tile(sheet, tile, screen, at) != 0 && (sheet || !unreadable)) {
+        owner->LoadGraphics();
+        blit_tile(sheet, tile, screen, at);
+    }
 }
 
 inline void free_sheet(SDL_Surface** sheet)

@@ -557,13 +557,24 @@ void Option::SetRuleText(const char* text)
     snprintf(ruletext, sizeof(ruletext), "%s", text);
 }
 
+int* Option::CurrentRule(int kind)
+{
+    int* current[4] = {&ruleballstack, &ruleballtetrad, &rulestackball, &ruletetradball};
+    return current[kind];
+}
+
+bool* Option::AllowedSet(int kind)
+{
+    bool* sets[4] = {allowballstack, allowballtetrad, allowstackball, allowtetradball};
+    return sets[kind];
+}
+
 bool* Option::AllowedFlag(int code)
 {
     int kind, index;
     if (!decode_rule(code, &kind, &index))
         return nullptr;
-    bool* sets[4] = {allowballstack, allowballtetrad, allowstackball, allowtetradball};
-    return &sets[kind][index];
+    return &AllowedSet(kind)[index];
 }
 
 bool Option::IsAllowed(int code)
@@ -613,17 +624,16 @@ void Option::DefaultRules()
 
 void Option::SetStart()
 {
-    int* current[4] = {&ruleballstack, &ruleballtetrad, &rulestackball, &ruletetradball};
-    bool* allowed[4] = {allowballstack, allowballtetrad, allowstackball, allowtetradball};
     for (int k = 0; k < 4; k++) {
+        const bool* allowed = AllowedSet(k);
         int pick = -1;
         for (int i = 1; i < RULE_KINDS[k].count && pick < 0; i++)
-            if (allowed[k][i])
+            if (allowed[i])
                 pick = i;
-        if (pick < 0 && allowed[k][0])
+        if (pick < 0 && allowed[0])
             pick = 0;
         if (pick >= 0)
-            *current[k] = pick;
+            *CurrentRule(k) = pick;
     }
     for (int i = 0; i < 10; i++)
         NewRule();
@@ -631,17 +641,16 @@ void Option::SetStart()
 
 void Option::NewRule()
 {
-    int* current[4] = {&ruleballstack, &ruleballtetrad, &rulestackball, &ruletetradball};
-    bool* allowed[4] = {allowballstack, allowballtetrad, allowstackball, allowtetradball};
-
     int kind = rand() % 4;
     if (ruleballstack == 3)
         kind = 0;
 
+    int* current = CurrentRule(kind);
+    const bool* allowed = AllowedSet(kind);
     int pick = -1;
     for (int tries = 0; tries < 9; tries++) {
         int candidate = rand() % RULE_KINDS[kind].count;
-        if (candidate != *current[kind] && allowed[kind][candidate]) {
+        if (candidate != *current && allowed[candidate]) {
             pick = candidate;
             break;
         }
@@ -651,7 +660,7 @@ void Option::NewRule()
         return;
     }
 
-    *current[kind] = pick;
+    *current = pick;
     if (kind == 2) {
         if (ruleballstack == 4)
             ruleballstack = 0;
@@ -747,6 +756,12 @@ bool Option::RuleFrequencyNow()
 
 // ---------------------------------------------------------------- configuration file
 
+// White space as scanf's %s and " " see it.
+static bool is_space(int c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
 // A name as the file holds it: one word of 1 to 5 characters. An empty name,
 // or one with white space, would make the reader take the next line's key as
 // the name, so those characters go out as '_'.
@@ -754,9 +769,7 @@ static void file_name_word(const char* name, char out[SCORE_NAME_LEN + 1])
 {
     size_t n = 0;
     for (; name[n] && n < SCORE_NAME_LEN; n++) {
-        unsigned char c = name[n];
-        out[n] = (c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r')
-                     ? '_' : (char)c;
+        out[n] = is_space((unsigned char)name[n]) ? '_' : name[n];
     }
     if (n == 0)
         out[n++] = '_';
@@ -820,8 +833,6 @@ static void sync_directory_of(const char* path)
     }
 }
 
-// The file is written whole to a new file beside it and then renamed over
-// it, so the old file stays intact until the new one is complete on disk.
 // The file WriteConfig replaces: the configuration file itself, or what it
 // links to, so that a link to a file elsewhere keeps working. Owned by the
 // caller.
@@ -836,6 +847,8 @@ static char* write_target(const char* path)
     return strdup(path);
 }
 
+// The file is written whole to a new file beside it and then renamed over
+// it, so the old file stays intact until the new one is complete on disk.
 bool Option::WriteConfig()
 {
     if (!configfile)
@@ -895,11 +908,6 @@ bool Option::WriteConfig()
 }
 
 namespace {
-
-bool is_space(int c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 // Consumes white space; returns the first other character, consumed, or EOF.
 int skip_space(FILE* f)
@@ -1234,26 +1242,23 @@ static const char* track_file(int selection)
     return nullptr;
 }
 
+// Shuffle: a track drawn evenly, repeats allowed, becomes the one in use.
+int Option::PickTrack()
+{
+    currentmusic = rand() % MUSIC_TRACKS + MUSIC_FIRST_TRACK;
+    return currentmusic;
+}
+
 const char* Option::GetMusicFile()
 {
-    int selection = music;
-    if (selection == MUSIC_SHUFFLE) {
-        selection = rand() % MUSIC_TRACKS + MUSIC_FIRST_TRACK;
-        currentmusic = selection;
-    }
-    return track_file(selection);
+    return track_file(music == MUSIC_SHUFFLE ? PickTrack() : music);
 }
 
 char* Option::GetCurrentMusicFile()
 {
     int selection = music;
-    if (music == MUSIC_SHUFFLE) {
-        selection = currentmusic;
-        if (selection == MUSIC_SHUFFLE) {
-            selection = rand() % MUSIC_TRACKS + MUSIC_FIRST_TRACK;
-            currentmusic = selection;
-        }
-    }
+    if (music == MUSIC_SHUFFLE)
+        selection = currentmusic == MUSIC_SHUFFLE ? PickTrack() : currentmusic;
     const char* file = track_file(selection);
     snprintf(musicfile, sizeof(musicfile), "%s", file ? file : "");
     return musicfile;

@@ -194,7 +194,10 @@ public:
     char* GetCurrentMusicFile();
 
 private:
+    int* CurrentRule(int kind);
+    bool* AllowedSet(int kind);
     bool* AllowedFlag(int code);
+    int PickTrack();
     void SetRuleFlag(int code, bool allowed);
     void SetRuleText(const char* text);
     void ApplyEntry(const ConfigEntry& e, const char* name);

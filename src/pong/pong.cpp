@@ -163,10 +163,7 @@ void Paddle::Xmas()
 
 void Paddle::Blit(SDL_Surface* screen)
 {
-    if (blit_tile(pieces, &src, screen, dest) != 0 && worth_reloading(pieces, unreadable)) {
-        LoadGraphics();
-        blit_tile(pieces, &src, screen, dest);
-    }
+    watched_blit(this, pieces, unreadable, &src, screen, dest);
 }
 
 void Paddle::Draw(SDL_Surface* screen)

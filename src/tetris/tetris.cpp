@@ -169,10 +169,7 @@ void Bucket::Xmas()
 
 void Bucket::Blit(SDL_Surface* screen)
 {
-    if (blit_tile(pieces, &src, screen, dest) != 0 && worth_reloading(pieces, unreadable)) {
-        LoadGraphics();
-        blit_tile(pieces, &src, screen, dest);
-    }
+    watched_blit(this, pieces, unreadable, &src, screen, dest);
 }
 
 int Bucket::Draw(SDL_Surface* screen)
@@ -447,10 +444,7 @@ void Tetrad::Xmas()
 
 void Tetrad::Blit(SDL_Surface* screen, SDL_Rect* tile)
 {
-    if (blit_tile(pieces, tile, screen, dest) != 0 && worth_reloading(pieces, unreadable)) {
-        LoadGraphics();
-        blit_tile(pieces, tile, screen, dest);
-    }
+    watched_blit(this, pieces, unreadable, tile, screen, dest);
 }
 
 void Tetrad::Draw(SDL_Surface* screen)

@@ -84,10 +84,7 @@ void Text::Draw(SDL_Surface* screen)
         SDL_Rect src = glyph_rect(*p, 0);
         dest.x = (Sint16)penx;
         dest.y = (Sint16)peny;
-        if (blit_tile(font, &src, screen, dest) != 0 && worth_reloading(font, unreadable)) {
-            LoadGraphics();
-            blit_tile(font, &src, screen, dest);
-        }
+        watched_blit(this, font, unreadable, &src, screen, dest);
         penx += GLYPH_W;
     }
 }
@@ -164,20 +161,6 @@ bool Menu::ModChoice(char const* label, unsigned int n)
         label = "";
     size_t labelLen = strlen(label);
 
-    if (choices == 1) {
-        char* t = (char*)menu_alloc(labelLen + 1);
-        if (!t) {
-            report_alloc_failure(labelLen + 1);
-            return false;
-        }
-        memcpy(t, label, labelLen + 1);
-        free(text);
-        text = t;
-        choice = 1;
-        CalcArea();
-        return true;
-    }
-
     // Line n runs from just after the (n - 1)th newline to the nth one.
     const char* old = text ? text : "";
     const char* start = old;
@@ -204,6 +187,8 @@ bool Menu::ModChoice(char const* label, unsigned int n)
     memcpy(t + head + labelLen, end, tail + 1);
     free(text);
     text = t;
+    if (choices == 1)
+        choice = 1;
     CalcArea();
     return true;
 }
@@ -313,11 +298,7 @@ void Menu::LoadGraphics()
 // The sheet is passed by address: a reload replaces it before the retry.
 void Menu::Blit(SDL_Surface** sheet, SDL_Rect* tile, SDL_Surface* screen)
 {
-    bool unreadable = sheet == &font ? fontUnreadable : boxUnreadable;
-    if (blit_tile(*sheet, tile, screen, dest) != 0 && worth_reloading(*sheet, unreadable)) {
-        LoadGraphics();
-        blit_tile(*sheet, tile, screen, dest);
-    }
+    watched_blit(this, *sheet, sheet == &font ? fontUnreadable : boxUnreadable, tile, screen, dest);
 }
 
 void Menu::Draw(SDL_Surface* screen)
