@@ -41,7 +41,7 @@ void draw_menu(Canvas& screen, const Canvas& font, const Canvas& box, int x, int
                const std::vector<MenuLine>& lines, int choice, bool active)
 {
     std::string text;
-    int columns = 0, breaks = 0;
+    int columns = 0;
     for (size_t i = 0; i < lines.size(); i++) {
         if (i)
             text += '\n';
@@ -49,7 +49,7 @@ void draw_menu(Canvas& screen, const Canvas& font, const Canvas& box, int x, int
         if (!lines[i].text.empty())
             columns = std::max(columns, int(lines[i].text.size() - 1) / 2);
     }
-    breaks = lines.empty() ? 0 : int(lines.size()) - 1;
+    int breaks = lines.empty() ? 0 : int(lines.size()) - 1;
     if (text.empty()) {
         screen.DrawPart(box, 0, 0, 48, 48, x - 8, y - 8);
         return;
