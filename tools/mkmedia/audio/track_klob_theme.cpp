@@ -74,21 +74,19 @@ Song klob_theme()
     const std::vector<const char*> verse = {"D", "Bm", "G", "A", "D", "Bm", "Em7", "D"};
     const std::vector<const char*> bridge = {"G", "A", "F#m", "Bm", "Em", "A", "G", "A"};
 
-    auto beat_of = [&](int b) { return s.BarBeat(b); };
-
     auto bass_verse = [&](int from, const std::vector<const char*>& chords) {
-        over(chords, beat_of(from), 4.0, [&](const char* c, double at) {
+        over(chords, s.BarBeat(from), 4.0, [&](const char* c, double at) {
             s.Bass(bs, at, 0.5, c, "R 8 R 8 R 8 5 8", 2, 0.85, 0.7);
         });
     };
     auto arps = [&](int from, const std::vector<const char*>& chords, double vel) {
-        over(chords, beat_of(from), 4.0, [&](const char* c, double at) {
+        over(chords, s.BarBeat(from), 4.0, [&](const char* c, double at) {
             s.Arp(ar, at, 4.0, c, 74, 3, 0.25, "0120", vel, 0.6);
         });
     };
     auto kit = [&](int from, int count, int style) {
         for (int b = from; b < from + count; b++) {
-            double at = beat_of(b);
+            double at = s.BarBeat(b);
             if (style == 0) {
                 s.Hits(kk, at, 1.0, "X.X.", 0.9);
                 s.Hits(ht, at, 0.5, "x.x.x.x.", 0.6, 100);
@@ -99,7 +97,7 @@ Song klob_theme()
             }
         }
         // A fill into the next section.
-        double last = beat_of(from + count - 1);
+        double last = s.BarBeat(from + count - 1);
         if (style == 1)
             s.Hits(sn, last + 2.0, 0.25, "xoxoXxXX", 0.8, 74);
     };
@@ -108,7 +106,7 @@ Song klob_theme()
     bass_verse(0, {"D", "Bm", "G", "A"});
     arps(0, {"D", "Bm", "G", "A"}, 0.7);
     kit(0, 4, 0);
-    s.Mel(ld, beat_of(3) + 3.0, 0.5, "d5 e5", 0.75);
+    s.Mel(ld, s.BarBeat(3) + 3.0, 0.5, "d5 e5", 0.75);
 
     // Theme, twice: the second time with a harmony line and a new ending.
     const char* themeA =
@@ -126,9 +124,9 @@ Song klob_theme()
         "d5 - g5 - d5 d5 c#5 d5 | e5 - c#5 - a4 - . . |"
         "a4 d5 f#5 - a5 - f#5 d5 | f#5 - f#5 d5 b4 - f#4 b4 |"
         "b4 e5 g5 e5 e5 c#5 a4 e4 | f#4 - - - a5 - . . ";
-    s.Mel(ld, beat_of(4), 0.5, themeA, 0.8);
-    s.Mel(ld, beat_of(12), 0.5, themeB, 0.8);
-    s.Mel(hm, beat_of(12), 0.5, harmB, 0.7);
+    s.Mel(ld, s.BarBeat(4), 0.5, themeA, 0.8);
+    s.Mel(ld, s.BarBeat(12), 0.5, themeB, 0.8);
+    s.Mel(hm, s.BarBeat(12), 0.5, harmB, 0.7);
     std::vector<const char*> verse2 = verse;
     verse2[6] = "Em7";
     bass_verse(4, verse);
@@ -139,16 +137,16 @@ Song klob_theme()
     kit(12, 8, 1);
 
     // Bridge: longer notes, the bass walks, the harmony answers.
-    s.Mel(ld, beat_of(20), 1.0,
+    s.Mel(ld, s.BarBeat(20), 1.0,
           "b4 d5 g5 f#5 | e5:2 c#5 a4 | a4 c#5 f#5 e5 | d5 - - b4 |"
           "g4 b4 e5 d5 | c#5 e5 a5 g5 | f#5 e5 d5 b4 | c#5:2 e5:2",
           0.8);
-    s.Mel(hm, beat_of(20), 0.5,
+    s.Mel(hm, s.BarBeat(20), 0.5,
           ". . . . g4 a4 b4 d5 | . . . . e5 c#5 a4 c#5 | . . . . f#4 a4 c#5 a4 |"
           ". . . . d5 c#5 b4 f#4 | . . . . e4 g4 b4 g4 | . . . . a4 c#5 e5 c#5 |"
           ". . . . d5 b4 g4 b4 | . . . . . . . .",
           0.6);
-    over(bridge, beat_of(20), 4.0, [&](const char* c, double at) {
+    over(bridge, s.BarBeat(20), 4.0, [&](const char* c, double at) {
         s.Bass(bs, at, 0.5, c, "R - 5 - 8 - 5 -", 2, 0.85, 0.8);
     });
     arps(20, bridge, 0.55);
@@ -158,16 +156,16 @@ Song klob_theme()
     bass_verse(28, {"D", "Bm", "G", "A"});
     arps(28, {"D", "Bm", "G", "A"}, 0.75);
     kit(28, 4, 0);
-    s.Mel(hm, beat_of(28), 0.5,
+    s.Mel(hm, s.BarBeat(28), 0.5,
           "f#5 - a5 - . . . . | . . . . . . . . | g5 - b5 - . . . . | . . . . c#5 - e5 -", 0.6);
 
     // Theme once more, an octave of harmony above, then the new ending
     // that settles on D and leads back to the intro.
-    s.Mel(ld, beat_of(32), 0.5, themeA, 0.85);
-    s.Mel(hm, beat_of(32), 1.0,
+    s.Mel(ld, s.BarBeat(32), 0.5, themeA, 0.85);
+    s.Mel(hm, s.BarBeat(32), 1.0,
           "a5:4 | f#5:4 | b5:4 | c#6:2 a5:2 | a5:4 | f#5:4 | g5:2 e5:2 | f#5:4", 0.55);
-    s.Mel(ld, beat_of(40), 0.5, themeB, 0.85);
-    s.Mel(hm, beat_of(40), 0.5, harmB, 0.7);
+    s.Mel(ld, s.BarBeat(40), 0.5, themeB, 0.85);
+    s.Mel(hm, s.BarBeat(40), 0.5, harmB, 0.7);
     bass_verse(32, verse);
     bass_verse(40, verse2);
     arps(32, verse, 0.7);
