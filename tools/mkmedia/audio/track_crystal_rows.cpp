@@ -42,6 +42,13 @@ Song crystal_rows()
         });
     };
 
+    // The bell's answering arpeggio in eighths.
+    auto bells = [&](int bar, const std::vector<const char*>& chords) {
+        over(chords, s.BarBeat(bar), 4.0, [&](const char* c, double at) {
+            s.Arp(ar2, at, 4.0, c, 88, 3, 0.5, "0.2.1.2.", 0.6, 1.0);
+        });
+    };
+
     const char* melA =
         "e6 - c#6 - g#5 - a5 b5 | c#6 - - - a5 - g#5 a5 | f#5 - a5 - c#6 - e6 - | c#6 - b5 - g#5 - - - |"
         "e6 - c#6 - g#5 - a5 b5 | c#6 - - e6 - c#6 b5 a5 | f#5 a5 c#6 - b5 a5 f#5 a5 | g#5 - - - b5 - - -";
@@ -54,12 +61,8 @@ Song crystal_rows()
     // A: the full bed, the bell arpeggio answers in eighths.
     section(4, a, true, 1, "01234321");
     section(8, a2, true, 1, "01234321");
-    over(a, s.BarBeat(4), 4.0, [&](const char* c, double at) {
-        s.Arp(ar2, at, 4.0, c, 88, 3, 0.5, "0.2.1.2.", 0.6, 1.0);
-    });
-    over(a2, s.BarBeat(8), 4.0, [&](const char* c, double at) {
-        s.Arp(ar2, at, 4.0, c, 88, 3, 0.5, "0.2.1.2.", 0.6, 1.0);
-    });
+    bells(4, a);
+    bells(8, a2);
     // A': the celesta melody.
     section(12, a, true, 2, "02134231");
     section(16, a2, true, 2, "02134231");
