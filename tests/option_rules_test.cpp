@@ -114,6 +114,30 @@ void expect_same(Option& o, const RuleModel& m, int nextModel, const char* what)
     EXPECT_EQ(rand(), nextModel) << "a different number of rand() calls";
 }
 
+// Runs a step on a model taken from o and the matching step on o itself,
+// both from the same seed, and compares the outcome, the number of rand()
+// calls included.
+template <class ModelStep, class ObjectStep>
+void expect_same_draws(Option& o, unsigned seed, ModelStep modelStep, ObjectStep objectStep,
+                       const std::string& what)
+{
+    RuleModel m;
+    m.From(o);
+    srand(seed);
+    modelStep(m);
+    int next = rand();
+    srand(seed);
+    objectStep(o);
+    expect_same(o, m, next, what.c_str());
+}
+
+// The same step on both.
+template <class Step>
+void expect_same_draws(Option& o, unsigned seed, Step step)
+{
+    expect_same_draws(o, seed, step, step, "seed " + std::to_string(seed));
+}
+
 // Allowed sets drawn from a seed (not from rand(), which the draws use).
 void random_sets(Option& o, unsigned seed)
 {
@@ -232,17 +256,15 @@ TEST(OptionRules, CodeNamingNothingStillRestartsTheRules)
 
     for (int code : {1029, 0, 4099, 16384}) {
         for (bool allow : {true, false}) {
-            RuleModel m;
-            m.From(o);
-            srand(77 + code);
-            m.SetStart();
-            int next = rand();
-            srand(77 + code);
-            if (allow)
-                o.AllowRule(code);
-            else
-                o.DenyRule(code);
-            expect_same(o, m, next, "unnamed code");
+            expect_same_draws(
+                o, 77 + code, [](RuleModel& x) { x.SetStart(); },
+                [&](Option& x) {
+                    if (allow)
+                        x.AllowRule(code);
+                    else
+                        x.DenyRule(code);
+                },
+                "unnamed code");
         }
     }
     EXPECT_EQ(o.ballstackmenu.text + std::string(o.balltetradmenu.text), menus);
@@ -259,14 +281,7 @@ TEST(OptionRules, NewRuleMatchesTheDrawsForSeededRand)
         o.ruleballtetrad = seed % 7;
         o.rulestackball = seed % 3;
         o.ruletetradball = (seed / 3) % 3;
-        RuleModel m;
-        m.From(o);
-        srand(seed);
-        m.NewRule();
-        int next = rand();
-        srand(seed);
-        o.NewRule();
-        expect_same(o, m, next, ("seed " + std::to_string(seed)).c_str());
+        expect_same_draws(o, seed, [](auto& x) { x.NewRule(); });
         if (HasFailure())
             return;
     }
@@ -277,14 +292,7 @@ TEST(OptionRules, SetStartMatchesTheDrawsForSeededRand)
     Option o;
     for (unsigned seed = 1; seed <= 200; seed++) {
         random_sets(o, seed * 7);
-        RuleModel m;
-        m.From(o);
-        srand(seed);
-        m.SetStart();
-        int next = rand();
-        srand(seed);
-        o.SetStart();
-        expect_same(o, m, next, ("seed " + std::to_string(seed)).c_str());
+        expect_same_draws(o, seed, [](auto& x) { x.SetStart(); });
         if (HasFailure())
             return;
     }
@@ -308,15 +316,14 @@ TEST(OptionRules, ConstructionLevelsAndDefaultRulesDrawInOrder)
         expect_same(o, m, next, "construction");
 
         for (int level : {0, 2, 3, 1, 4}) {
-            m.From(o);
-            srand(seed + level);
-            m.Level(level);
-            if (level == 4)
-                m.text = "Default rules";
-            next = rand();
-            srand(seed + level);
-            o.SetLevel(level);
-            expect_same(o, m, next, ("level " + std::to_string(level)).c_str());
+            expect_same_draws(
+                o, seed + level,
+                [&](RuleModel& x) {
+                    x.Level(level);
+                    if (level == 4)
+                        x.text = "Default rules";
+                },
+                [&](Option& x) { x.SetLevel(level); }, "level " + std::to_string(level));
         }
     }
 }
@@ -465,14 +472,8 @@ TEST(OptionRules, SetStartBeginsAtTheLowestAllowedReactionAboveNone)
         int c = rand() % 5;
         return c == 0;
     });
-    RuleModel m;
-    m.From(o);
-    srand(seed);
-    m.SetStart();
-    int next = rand();
-    srand(seed);
-    o.SetStart();
-    expect_same(o, m, next, "none and kill");
+    expect_same_draws(o, seed, [](auto& x) { x.SetStart(); }, [](auto& x) { x.SetStart(); },
+                      "none and kill");
 
     // A kind with nothing allowed keeps its reaction, even a denied one.
     for (int i = 0; i < 3; i++)
@@ -584,13 +585,7 @@ TEST(OptionRules, RandomRuleFlagOnlySetsTheText)
     // Starting rules are drawn either way.
     for (bool flag : {false, true}) {
         o.randomrule = flag;
-        RuleModel m;
-        m.From(o);
-        srand(42);
-        m.SetStart();
-        int next = rand();
-        srand(42);
-        o.SetStart();
-        expect_same(o, m, next, flag ? "random" : "not random");
+        expect_same_draws(o, 42, [](auto& x) { x.SetStart(); }, [](auto& x) { x.SetStart(); },
+                          flag ? "random" : "not random");
     }
 }
