@@ -56,17 +56,23 @@ Song stack_attack()
         s.Hits(tm, at + 1.0, 0.25, "xx", 0.8, 50);
         s.Hits(tm, at + 1.5, 0.25, "xx", 0.8, 43);
     };
-    // The riff: power chords on 1, the "and" of 2 and beat 3, pedal bass.
-    auto riff = [&](int bar, const char* chord, const char* rhythm) {
-        double at = s.BarBeat(bar);
+    // Root, fifth and octave on the guitar.
+    auto power = [&](double at, double len, const char* chord, double vel) {
         int root = Song::Root(chord, 2);
+        for (int add : {12, 19, 24})
+            s.Play(gt, at, len, root + add, vel);
+    };
+    // The riff: power chords on 1, the "and" of 2 and beat 3, pedal bass;
+    // every other bar ends on a different push.
+    auto riff = [&](int bar, const char* chord) {
+        double at = s.BarBeat(bar);
+        const char* rhythm = bar % 2 ? "L..x.xx." : "L..x.x.x";
         for (int k = 0; rhythm[k]; k++) {
             if (rhythm[k] == '.')
                 continue;
             double len = rhythm[k] == 'L' ? 1.2 : 0.35;
             double v = rhythm[k] == 'L' ? 0.9 : 0.75;
-            for (int add : {12, 19, 24})
-                s.Play(gt, at + 0.5 * k, len, root + add, v);
+            power(at + 0.5 * k, len, chord, v);
         }
         s.Bass(bs, at, 0.5, chord, "R R R R R R R R", 1, 0.8, 0.7);
     };
@@ -74,14 +80,14 @@ Song stack_attack()
     const char* verseChords[8] = {"Em", "C", "D", "Em", "Em", "C", "D", "Em"};
     // Intro: the riff on E, drums come in on the third bar.
     for (int b = 0; b < 4; b++)
-        riff(b, "Em", b % 2 ? "L..x.xx." : "L..x.x.x");
+        riff(b, "Em");
     beat(2, 2, 0);
     fill(3);
 
     for (int half = 0; half < 2; half++) {
         int base = 4 + 8 * half;
         for (int b = 0; b < 8; b++)
-            riff(base + b, verseChords[b], b % 2 ? "L..x.xx." : "L..x.x.x");
+            riff(base + b, verseChords[b]);
         beat(base, 8, 0);
         fill(base + 7);
     }
@@ -97,9 +103,7 @@ Song stack_attack()
         "g5 - - - e5 - g5 a5 | b5 - a5 - f#5 - d6 - | d#6 - - - b5 - - - | a5 - f#5 - d#5 - b4 -";
     auto chorusAt = [&](int bar) {
         over(chorus, s.BarBeat(bar), 4.0, [&](const char* c, double at) {
-            int root = Song::Root(c, 2);
-            for (int add : {12, 19, 24})
-                s.Play(gt, at, 3.8, root + add, 0.8);
+            power(at, 3.8, c, 0.8);
             s.Chord(gs, at, 3.9, c, 67, 3, 0.6);
             s.Bass(bs, at, 0.5, c, "R R 8 R R R 8 R", 1, 0.8, 0.7);
         });
@@ -124,7 +128,7 @@ Song stack_attack()
 
     // Outro: the riff again, settling back into the intro.
     for (int b = 44; b < 48; b++)
-        riff(b, "Em", b % 2 ? "L..x.xx." : "L..x.x.x");
+        riff(b, "Em");
     beat(44, 4, 0);
     fill(47);
     return s;
