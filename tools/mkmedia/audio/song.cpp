@@ -422,8 +422,8 @@ std::vector<float> Song::Mixdown(int rate, int solo, double& gain) const
             }
     }
 
-    // Reverb and ping-pong echo, run twice round the loop so that the
-    // tail of the end lands on the start.
+    // Reverb and ping-pong echo, run round the loop more than once so that
+    // the tail of the end lands on the start.
     std::vector<double> revL(n), revR(n), echoL(n, 0.0), echoR(n, 0.0);
     {
         Reverb rv(rate, revSize, revDamp, revWidth);
@@ -439,18 +439,13 @@ std::vector<float> Song::Mixdown(int rate, int solo, double& gain) const
         OnePole lpL, lpR;
         lpL.Tune(echoTone, rate);
         lpR.Tune(echoTone, rate);
-        // lineL holds what the left tap plays; the right tap replays the left.
-        std::vector<double> lineL(n, 0.0), lineR(n, 0.0);
+        // echoL holds what the left tap plays; the right tap replays the left.
         for (int pass = 0; pass < 3; pass++)
             for (size_t i = 0; i < n; i++) {
                 size_t j = (i + n - d) % n;
-                lineL[i] = echoIn[j] + echoFeedback * lpL.Low(lineR[j]);
-                lineR[i] = lpR.Low(lineL[j]);
+                echoL[i] = echoIn[j] + echoFeedback * lpL.Low(echoR[j]);
+                echoR[i] = lpR.Low(echoL[j]);
             }
-        for (size_t i = 0; i < n; i++) {
-            echoL[i] = lineL[i];
-            echoR[i] = lineR[i];
-        }
     }
 
     std::vector<double> mixL(n), mixR(n);
