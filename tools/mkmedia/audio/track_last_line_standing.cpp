@@ -44,7 +44,7 @@ Song last_line_standing()
     const std::vector<const char*> a = {"Cm", "Ab", "Bb", "G"};
     const std::vector<const char*> b = {"Fm", "Cm", "Ab", "G", "Fm", "Cm", "Db", "G7"};
 
-    auto drive_ = [&](int bar, const std::vector<const char*>& chords, int drums, bool strings,
+    auto band = [&](int bar, const std::vector<const char*>& chords, int drums, bool strings,
                       bool arps) {
         over(chords, s.BarBeat(bar), 4.0, [&](const char* c, double at) {
             s.Bass(bs, at, 0.25, c, "R R 8 R R R 8 R R R 8 R R 8 5 8", 1, 0.75, 0.7);
@@ -90,23 +90,23 @@ Song last_line_standing()
         "c6 - - - ab5 - f5 - | g5 - - - c6 - eb6 - | f6 - - - db6 - ab5 - | g5 - - - b5 - d6 -";
 
     // Intro: the bass gallops, the kit builds, the strings rise.
-    drive_(0, a, 3, false, false);
-    drive_(4, a, 1, true, false);
+    band(0, a, 3, false, false);
+    band(4, a, 1, true, false);
     fill(7);
     // A: the theme.
     crashAt(8);
-    drive_(8, a, 1, false, true);
-    drive_(12, a, 1, true, true);
-    drive_(16, a, 1, false, true);
-    drive_(20, a, 1, true, true);
+    band(8, a, 1, false, true);
+    band(12, a, 1, true, true);
+    band(16, a, 1, false, true);
+    band(20, a, 1, true, true);
     stabs(16, a);
     stabs(20, a);
     s.Mel(ld, s.BarBeat(8), 0.5, theme, 0.85);
     fill(23);
     // B: the bridge melody over the strings, twice.
     crashAt(24);
-    drive_(24, b, 1, true, true);
-    drive_(32, b, 1, true, true);
+    band(24, b, 1, true, true);
+    band(32, b, 1, true, true);
     s.Mel(ld, s.BarBeat(24), 0.5, bridge, 0.85);
     s.Mel(ld, s.BarBeat(32), 0.5, bridge, 0.85);
     s.Mel(ld, s.BarBeat(32), 0.5, bridge, 0.4, -12);
@@ -114,15 +114,15 @@ Song last_line_standing()
     fill(39);
     // Break: half time, the arpeggios alone over the bass.
     crashAt(40);
-    drive_(40, a, 2, false, true);
-    drive_(44, a, 2, true, true);
+    band(40, a, 2, false, true);
+    band(44, a, 2, true, true);
     fill(47);
     // Climax: the theme an octave up with the brass, back into the intro.
     crashAt(48);
-    drive_(48, a, 1, true, true);
-    drive_(52, a, 1, true, true);
-    drive_(56, a, 1, true, true);
-    drive_(60, a, 1, true, true);
+    band(48, a, 1, true, true);
+    band(52, a, 1, true, true);
+    band(56, a, 1, true, true);
+    band(60, a, 1, true, true);
     stabs(48, a);
     stabs(52, a);
     stabs(56, a);
