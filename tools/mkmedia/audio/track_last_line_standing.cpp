@@ -45,7 +45,7 @@ Song last_line_standing()
     const std::vector<const char*> b = {"Fm", "Cm", "Ab", "G", "Fm", "Cm", "Db", "G7"};
 
     auto band = [&](int bar, const std::vector<const char*>& chords, int drums, bool strings,
-                      bool arps) {
+                    bool arps) {
         over(chords, s.BarBeat(bar), 4.0, [&](const char* c, double at) {
             s.Bass(bs, at, 0.25, c, "R R 8 R R R 8 R R R 8 R R 8 5 8", 1, 0.75, 0.7);
             if (strings)
