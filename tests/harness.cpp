@@ -56,13 +56,8 @@ void use_own_media_dir()
 bool copy_media_file(const char* name)
 {
     std::string from = std::string(KLOB_MEDIA_DIR) + "/" + name;
-    std::string to = std::string("media/") + name;
     std::ifstream in(from, std::ios::binary);
-    if (!in)
-        return false;
-    std::ofstream out(to, std::ios::binary);
-    out << in.rdbuf();
-    return bool(out);
+    return in && write_file(std::string("media/") + name, read_file(from));
 }
 
 std::string read_file(const std::string& path)

@@ -7,9 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "harness.h"
 #include "klob/klob.h"
@@ -175,10 +175,7 @@ TEST_F(Frames, StartupPreparesTheWellAndPieces)
 
 TEST(Settings, StartupOpensTheDisplayFromTheConfigAndShutdownSavesIt)
 {
-    {
-        std::ofstream f("klob-config");
-        f << "fullscreen = 0\nvideobpp = 24\nspeed = 0\n";
-    }
+    ASSERT_TRUE(write_file("klob-config", "fullscreen = 0\nvideobpp = 24\nspeed = 0\n"));
     ticks_set(500);
     GameShell g;
     shell_startup(g);
@@ -188,16 +185,9 @@ TEST(Settings, StartupOpensTheDisplayFromTheConfigAndShutdownSavesIt)
     shell_shutdown(g);
     init_video(16, 0);
 
-    std::ifstream in("klob-config");
-    std::string line;
-    int lines = 0;
-    bool windowed = false;
-    while (std::getline(in, line)) {
-        lines++;
-        windowed |= line == "fullscreen = 0";
-    }
-    EXPECT_EQ(lines, 78);
-    EXPECT_TRUE(windowed);
+    std::vector<std::string> lines = split_lines(read_file("klob-config"));
+    EXPECT_EQ(lines.size(), 78u);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "fullscreen = 0"), lines.end());
 }
 
 TEST(MenuProgram, HandOverReplacesTheProcessInItsDirectory)
@@ -205,10 +195,7 @@ TEST(MenuProgram, HandOverReplacesTheProcessInItsDirectory)
     char dir[4096];
     ASSERT_NE(getcwd(dir, sizeof(dir)), nullptr);
     std::string menu = std::string(dir) + "/menu";
-    {
-        std::ofstream s(menu);
-        s << "#!/bin/sh\npwd > \"$0.ran\"\nexit 7\n";
-    }
+    ASSERT_TRUE(write_file(menu, "#!/bin/sh\npwd > \"$0.ran\"\nexit 7\n"));
     chmod(menu.c_str(), 0755);
     mkdir("elsewhere", 0755);
 
@@ -224,10 +211,7 @@ TEST(MenuProgram, HandOverReplacesTheProcessInItsDirectory)
     waitpid(pid, &st, 0);
     ASSERT_TRUE(WIFEXITED(st));
     EXPECT_EQ(WEXITSTATUS(st), 7) << "the menu program took over the process";
-    std::ifstream ran(menu + ".ran");
-    std::string where;
-    std::getline(ran, where);
-    EXPECT_EQ(where, dir);
+    EXPECT_EQ(read_file(menu + ".ran"), std::string(dir) + "\n");
 }
 
 TEST(MenuProgram, WithoutTheMenuProgramHandOverReturnsZero)
