@@ -97,18 +97,14 @@ bool decode(const std::string& path, Pcm& out)
     return true;
 }
 
-// The strongest period of a stretch of sound, as a frequency in Hz
-// (autocorrelation, 80..1600 Hz; the shortest lag near the best one wins,
-// so that a note doubled an octave down still reads as one pitch class).
 // Power of one frequency in x (Goertzel), over a Hann window.
 double tone_power(const std::vector<float>& x, double hz)
 {
-    const double pi = 3.14159265358979323846;
-    double coeff = 2.0 * std::cos(2.0 * pi * hz / kRate);
+    double coeff = 2.0 * std::cos(2.0 * M_PI * hz / kRate);
     double s1 = 0.0, s2 = 0.0;
     size_t n = x.size();
     for (size_t i = 0; i < n; i++) {
-        double w = 0.5 - 0.5 * std::cos(2.0 * pi * i / (n - 1));
+        double w = 0.5 - 0.5 * std::cos(2.0 * M_PI * i / (n - 1));
         double s0 = x[i] * w + coeff * s1 - s2;
         s2 = s1;
         s1 = s0;
@@ -116,6 +112,9 @@ double tone_power(const std::vector<float>& x, double hz)
     return s1 * s1 + s2 * s2 - coeff * s1 * s2;
 }
 
+// The strongest period of a stretch of sound, as a frequency in Hz
+// (autocorrelation, 80..1600 Hz; the shortest lag near the best one wins,
+// so that a note doubled an octave down still reads as one pitch class).
 double pitch_hz(const std::vector<float>& x)
 {
     int minLag = kRate / 1600, maxLag = kRate / 80;
