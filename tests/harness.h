@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "media/ticks.h"
+#include "core/ticks.h"
 
 // The screen surface set up by the harness (320x240, 16 bits).
 SDL_Surface* test_screen();

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "harness.h"
-#include "media/sheet.h"
+#include "core/sheet.h"
 #include "sheet_fixture.h"
 #include "tetris/tetris.h"
 

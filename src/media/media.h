@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "media/ticks.h"
+#include "core/ticks.h"
 
 // Opens (or reopens) the 320x240 display. Ends the program with status 1
 // when the mode cannot be set.

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "media/ticks.h"
+#include "core/ticks.h"
 
 static const char CONFIG_DIR[] = "./";
 static const char CONFIG_NAME[] = "klob-config";

@@ -2,7 +2,7 @@
 
 #include <stdio.h>
 
-#include "media/sheet.h"
+#include "core/sheet.h"
 #include "tetris/tetris.h"
 
 static const char PIECES_PNG[] = "media/pieces.png";

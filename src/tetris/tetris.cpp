@@ -4,8 +4,8 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "media/sheet.h"
-#include "media/ticks.h"
+#include "core/sheet.h"
+#include "core/ticks.h"
 
 static const char PIECES_PNG[] = "media/pieces.png";
 static const char PIECES_XMAS_PNG[] = "media/pieces-xmas.png";

@@ -4,7 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "media/sheet.h"
+#include "core/sheet.h"
 
 static const char TEXT_PNG[] = "media/text.png";
 static const char TEXTBOX_PNG[] = "media/textbox.png";

@@ -1,7 +1,7 @@
 // Sprite sheets shared by every drawable object: loading with conversion to
 // the display format, and the single blit that callers watch for failure.
-#ifndef KLOB_MEDIA_SHEET_H
-#define KLOB_MEDIA_SHEET_H
+#ifndef KLOB_CORE_SHEET_H
+#define KLOB_CORE_SHEET_H
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -1,8 +1,8 @@
 // The game's one millisecond clock. Every part of the game reads time
 // through get_ticks(); tests stop the clock and move it by hand instead of
 // sleeping.
-#ifndef KLOB_MEDIA_TICKS_H
-#define KLOB_MEDIA_TICKS_H
+#ifndef KLOB_CORE_TICKS_H
+#define KLOB_CORE_TICKS_H
 
 #include <SDL.h>
 
