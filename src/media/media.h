@@ -5,6 +5,8 @@
 #include <SDL.h>
 
 #include "core/ticks.h"
+#include "media/audio.h"
+#include "media/graphics.h"
 
 // Opens (or reopens) the 320x240 display. Ends the program with status 1
 // when the mode cannot be set.

@@ -1,0 +1,38 @@
+// The audio device, the background music and the sound-effect slots.
+#ifndef KLOB_MEDIA_AUDIO_H
+#define KLOB_MEDIA_AUDIO_H
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+class Option;
+
+// Mixer channels of the effects.
+enum {
+    CHANNEL_INTERFACE = 0,   // tick, toing, rotate1, rotate2, plop, bust
+    CHANNEL_BALL = 1,        // bounce1, bounce2
+    CHANNEL_EVENT = 2        // newrule, twobits
+};
+
+// The loaded music and the ten effects; null when empty.
+extern Mix_Music* music;
+extern Mix_Chunk* rotate1;
+extern Mix_Chunk* rotate2;
+extern Mix_Chunk* plop;
+extern Mix_Chunk* bust;
+extern Mix_Chunk* tick;
+extern Mix_Chunk* bounce1;
+extern Mix_Chunk* bounce2;
+extern Mix_Chunk* toing;
+extern Mix_Chunk* newrule;
+extern Mix_Chunk* twobits;
+
+// Opens (or, with fresh false, reopens) the audio device from the settings,
+// starts the music (from the start, or fading in where it had got to since
+// musicStart) and loads the effects.
+void init_audio(Option* option, bool fresh, unsigned int& musicStart);
+
+// Plays chunk once on channel; does nothing for an empty slot.
+void play_chunk(int channel, Mix_Chunk* chunk);
+
+#endif
