@@ -29,10 +29,25 @@ extern Mix_Chunk* twobits;
 
 // Opens (or, with fresh false, reopens) the audio device from the settings,
 // starts the music (from the start, or fading in where it had got to since
-// musicStart) and loads the effects.
+// musicStart) and loads the effects. The device is left opened exactly
+// once, so a single Mix_CloseAudio at shut-down closes it. When it cannot
+// be opened, the music and every effect slot are left empty.
 void init_audio(Option* option, bool fresh, unsigned int& musicStart);
 
-// Plays chunk once on channel; does nothing for an empty slot.
+// Releases the music and every effect and closes the device for good; the
+// shut-down can use it in place of Mix_CloseAudio.
+void close_audio();
+
+// Plays chunk once on channel; does nothing for an empty slot or while the
+// device is closed.
 void play_chunk(int channel, Mix_Chunk* chunk);
+
+// The two calls that start the music, reached through these pointers so
+// that a test can see what was asked of the mixer (it cannot tell the
+// position of a playing track back).
+namespace mixer_seam {
+inline int (*play_music)(Mix_Music*, int) = Mix_PlayMusic;
+inline int (*fade_in_music_pos)(Mix_Music*, int, int, double) = Mix_FadeInMusicPos;
+}
 
 #endif
