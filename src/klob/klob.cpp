@@ -1,10 +1,13 @@
+// Start-up, the frame loop's dispatch and shut-down.
 #include "klob/klob.h"
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <time.h>
 #include <unistd.h>
 
+#include "klob/screens.h"
 #include "media/media.h"
 
 void start_sdl()
@@ -16,8 +19,22 @@ void start_sdl()
     }
 }
 
+static void build_name_menu(GameShell& g)
+{
+    g.nameMenu->SetPos(96, 96);
+    g.nameMenu->AddChoice("  HIGH SCORE!", MENU_NORMAL);
+    g.nameMenu->AddChoice("Enter your name", MENU_NORMAL);
+    g.nameMenu->AddChoice("     _", MENU_MARKED);
+    g.nameMenu->SetActive(true);
+    g.nameMenu->SetChoice(3);
+}
+
 void shell_startup(GameShell& g)
 {
+    g.timeLine[0] = '\0';
+    g.textLine[0] = '\0';
+    strcpy(g.playerName, "_");
+
     g.opt = new Option();
     g.scoreText = new Text();
     g.popupText = new Text();
@@ -28,7 +45,14 @@ void shell_startup(GameShell& g)
     g.tetrad = new Tetrad();
     g.nextTetrad = new Tetrad();
     g.paddle = new Paddle();
+    g.ball = new Ball();
     atexit(SDL_Quit);
+
+    if (SDL_NumJoysticks() != 0) {
+        printf("grabbing %s...\n", SDL_JoystickName(0));
+        SDL_JoystickEventState(SDL_ENABLE);
+        g.joystick = SDL_JoystickOpen(0);
+    }
 
     srand((unsigned)time(nullptr));
 
@@ -37,15 +61,31 @@ void shell_startup(GameShell& g)
 
     printf("Starting Video\n");
     g.screen = init_video(g.opt->GetVideoBpp(), (int)g.opt->GetVideoFlags());
+    load_graphics();
+
     SDL_EnableKeyRepeat(200, 20);
     SDL_ShowCursor(0);
     SDL_WM_GrabInput(SDL_GRAB_ON);
     SDL_WM_SetCaption("KLOB!", nullptr);
+    if (icon)
+        SDL_WM_SetIcon(icon, nullptr);
+
+    printf("Starting Audio\n");
+    fflush(stdout);
+    init_audio(g.opt, true, g.musicStart);
+
+    printf("Setting Menus\n");
+    g.mainMenu = new Menu();
+    build_main_menu(g);
+    g.nameMenu = new Menu();
+    build_name_menu(g);
 
     g.tetrad->Init(rand() % 7);
     g.fallDelay = g.opt->GetSpeedTetrad();
     g.nextTetrad->Init(rand() % 7);
+
     g.bucket->Init(g.opt->GetJunk());
+    g.ball->Init(g.opt->GetSpeedBall());
     g.paddle->Init(g.opt->GetPadSizeX(), g.opt->GetPadSizeY());
 
     g.timerText->Init(32, 40, "--:--.--");
@@ -54,55 +94,73 @@ void shell_startup(GameShell& g)
     g.scoreText->Init(232, 40, "--------");
     g.highScoreText->Init(100, 12, g.opt->GetHighScoreText(0));
 
+    g.mainMenu->SetActive(true);
+    g.opt->graphicsmenu.SetActive(true);
+
     g.now = get_ticks();
+    g.screenTimer = get_ticks();
     printf("Starting Loop\n");
     fflush(stdout);
 
     SDL_Event event;
     while (SDL_PollEvent(&event))
         ;
-}
-
-// Screens not built yet: they only drain the queue and honour SDL_QUIT;
-// the title screen also quits on q.
-static void idle_step(GameShell& g)
-{
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT)
-            g.quit = true;
-        else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_q &&
-                 g.state == TITLE_SCREEN)
-            g.quit = true;
-    }
+    g.joyPrevX = g.joyPrevY = 0;
 }
 
 void shell_frame(GameShell& g)
 {
+    music_frame(g);
     switch (g.state) {
-    case TITLE_SCREEN:
-    case PLAY_SCREEN:
-    case OPTION_SCREEN:
-    case CONTROL_SCREEN:
-    case HIGHSCORE_SCREEN:
-    case GAMEOVER_SCREEN:
-    default:
-        idle_step(g);
-        break;
+    case TITLE_SCREEN: title_step(g); break;
+    case PLAY_SCREEN: play_step(g); break;
+    case OPTION_SCREEN: option_step(g); break;
+    case CONTROL_SCREEN: control_step(g); break;
+    case HIGHSCORE_SCREEN: highscore_step(g); break;
+    case GAMEOVER_SCREEN: gameover_step(g); break;
+    default: g.state = TITLE_SCREEN; break;
     }
     SDL_Flip(g.screen);
     g.prevFrame = g.now;
     g.now = get_ticks();
 }
 
+// The effects are released with the device, so that nothing is left
+// pointing at freed chunks.
+static void release_effects()
+{
+    Mix_Chunk** slots[] = {&rotate1, &rotate2, &plop, &bust, &tick,
+                           &bounce1, &bounce2, &toing, &newrule, &twobits};
+    for (Mix_Chunk** slot : slots) {
+        if (*slot)
+            Mix_FreeChunk(*slot);
+        *slot = nullptr;
+    }
+}
+
 void shell_shutdown(GameShell& g)
 {
+    if (Mix_PlayingMusic())
+        Mix_FadeOutMusic(1000);
+    if (music)
+        Mix_FreeMusic(music);
+    music = nullptr;
+
+    if (g.joystick)
+        SDL_JoystickClose(g.joystick);
+    g.joystick = nullptr;
+
     if (!g.opt->WriteConfig())
         printf("Settings could not be saved\n");
+
+    Mix_HaltChannel(-1);
+    release_effects();
+    Mix_CloseAudio();
 
     delete g.tetrad;
     delete g.nextTetrad;
     delete g.bucket;
+    delete g.ball;
     delete g.paddle;
     delete g.opt;
     delete g.scoreText;
@@ -110,11 +168,15 @@ void shell_shutdown(GameShell& g)
     delete g.messageText;
     delete g.timerText;
     delete g.highScoreText;
+    delete g.nameMenu;
+    delete g.mainMenu;
     g.tetrad = g.nextTetrad = nullptr;
     g.bucket = nullptr;
+    g.ball = nullptr;
     g.paddle = nullptr;
     g.opt = nullptr;
     g.scoreText = g.popupText = g.messageText = g.timerText = g.highScoreText = nullptr;
+    g.nameMenu = g.mainMenu = nullptr;
     fflush(stdout);
 }
 

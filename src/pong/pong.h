@@ -58,10 +58,10 @@ enum {
 
 // Contact and bounce sides, named by the way the ball is heading.
 enum {
-    SIDE_TOP = 1,
-    SIDE_BOTTOM = 2,
-    SIDE_RIGHT = 3,
-    SIDE_LEFT = 4
+    BOUNCE_TOP = 1,
+    BOUNCE_BOTTOM = 2,
+    BOUNCE_RIGHT = 3,
+    BOUNCE_LEFT = 4
 };
 
 // The 8x8 ball flying inside the well. Headings are degrees counter-
@@ -99,6 +99,8 @@ public:
     void Draw(SDL_Surface* screen);
 
 private:
+    bool unreadable = false;   // the last load found no sheet file
+    void Contact(int f, Bucket* bucket, Tetrad* tetrad, Tetrad* next, Option* option);
     Ball(const Ball&) = delete;
     Ball& operator=(const Ball&) = delete;
 };

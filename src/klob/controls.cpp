@@ -1,0 +1,77 @@
+// The control screen: the Controls menu and the setting of the five piece
+// keys. While a binding waits for its key, ESC and RETURN cancel and any
+// other key, the arrows included, becomes the binding.
+#include <stdio.h>
+
+#include "klob/screens.h"
+#include "media/media.h"
+
+enum {
+    CONTROLS_DEFAULTS = 1,
+    CONTROLS_BACK = 8
+};
+
+static void control_key(GameShell& g, SDLKey sym)
+{
+    Option* opt = g.opt;
+    switch (sym) {
+    case SDLK_ESCAPE:
+        sfx(g, CHANNEL_INTERFACE, toing);
+        if (opt->IsSettingKey()) {
+            opt->CancelSetKey();
+        } else {
+            g.screenTimer = get_ticks();
+            g.state = TITLE_SCREEN;
+        }
+        break;
+    case SDLK_RETURN:
+        if (opt->IsSettingKey()) {
+            opt->CancelSetKey();
+            break;
+        }
+        sfx(g, CHANNEL_INTERFACE, tick);
+        switch (opt->controlsmenu.GetChoice()) {
+        case CONTROLS_DEFAULTS:
+            opt->DefaultControls();
+            break;
+        case CONTROLS_BACK:
+            g.screenTimer = get_ticks();
+            g.state = TITLE_SCREEN;
+            break;
+        default:
+            opt->SetKey();
+            break;
+        }
+        break;
+    case SDLK_UP:
+    case SDLK_DOWN:
+        if (opt->IsSettingKey())
+            opt->SetKey(sym);
+        else if (opt->controlsmenu.MoveCursor(sym == SDLK_UP ? 1 : 2))
+            sfx_rotate(g);
+        break;
+    default:
+        if (opt->IsSettingKey())
+            opt->SetKey(sym);
+        break;
+    }
+}
+
+void control_step(GameShell& g)
+{
+    printf("CONTROL_SCREEN\n");
+    draw_bg(false, g.screen, g.opt);
+    g.opt->controlsmenu.Draw(g.screen);
+
+    SDL_Event e;
+    while (poll_event(g, e)) {
+        input_any_screen(g, e);
+        menu_mouse(g, e);
+        control_axis(g, e);
+        menu_button(g, e);
+        if (e.type == SDL_QUIT)
+            g.quit = true;
+        else if (e.type == SDL_KEYDOWN)
+            control_key(g, e.key.keysym.sym);
+    }
+}

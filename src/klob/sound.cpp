@@ -1,0 +1,61 @@
+// The shell's sound effects and its handling of the music between tracks
+// and games.
+#include <stdlib.h>
+
+#include "klob/screens.h"
+#include "media/media.h"
+
+void sfx(GameShell& g, int channel, Mix_Chunk* chunk)
+{
+    if (g.opt->GetSoundFx())
+        play_chunk(channel, chunk);
+}
+
+void sfx_rotate(GameShell& g)
+{
+    if (g.opt->GetSoundFx())
+        play_chunk(CHANNEL_INTERFACE, (rand() & 1) ? rotate1 : rotate2);
+}
+
+static void free_music()
+{
+    if (music)
+        Mix_FreeMusic(music);
+    music = nullptr;
+}
+
+bool music_start(GameShell& g, const char* file)
+{
+    free_music();
+    if (!file || !*file)
+        return false;
+    music = Mix_LoadMUS(file);
+    if (!music)
+        return false;
+    Mix_PlayMusic(music, g.opt->GetMusic() == MUSIC_SHUFFLE ? 1 : -1);
+    g.musicStart = get_ticks();
+    return true;
+}
+
+void music_after_game(GameShell& g)
+{
+    if (g.opt->GetMusic() == MUSIC_SHUFFLE)
+        music_start(g, g.opt->GetMusicFile());
+    else if (music)
+        Mix_PlayMusic(music, -1);
+    g.musicStart = get_ticks();
+}
+
+// A shuffled track plays once; when it has run out the next frame picks
+// another. The game-over screen keeps the music it faded out, and an
+// audio device that is not open has nothing to follow.
+void music_frame(GameShell& g)
+{
+    if (g.opt->GetMusic() != MUSIC_SHUFFLE || !music || g.state == GAMEOVER_SCREEN)
+        return;
+    int frequency, channels;
+    Uint16 format;
+    if (!Mix_QuerySpec(&frequency, &format, &channels) || Mix_PlayingMusic())
+        return;
+    music_start(g, g.opt->GetMusicFile());
+}

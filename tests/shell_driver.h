@@ -1,0 +1,146 @@
+// Drives the real shell frame by frame: events are pushed into SDL's queue,
+// the test clock is moved by hand, one frame runs, then the fields of
+// GameShell are looked at.
+#ifndef KLOB_TESTS_SHELL_DRIVER_H
+#define KLOB_TESTS_SHELL_DRIVER_H
+
+#include <SDL.h>
+
+#include <gtest/gtest.h>
+
+#include "harness.h"
+#include "klob/klob.h"
+#include "klob/screens.h"
+#include "media/media.h"
+
+class ShellTest : public testing::Test {
+protected:
+    GameShell g;
+
+    // Start-up at tick 1000 with the settings file config (none when
+    // empty), then a fixed random seed so that runs repeat.
+    void StartShell(const char* config = "", unsigned seed = 1)
+    {
+        if (*config)
+            write_file("klob-config", config);
+        ticks_set(1000);
+        shell_startup(g);
+        srand(seed);
+        started = true;
+    }
+
+    void SetUp() override { StartShell(); }
+
+    void TearDown() override
+    {
+        if (started)
+            shell_shutdown(g);
+        started = false;
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            ;
+        init_video(16, 0);
+    }
+
+    // Moves the clock on by ms and runs one frame.
+    void Frame(Uint32 ms = 16)
+    {
+        ticks_advance(ms);
+        shell_frame(g);
+    }
+
+    // Runs frames of ms each until at least total milliseconds have passed.
+    void Frames(Uint32 total, Uint32 ms = 16)
+    {
+        for (Uint32 t = 0; t < total; t += ms)
+            Frame(ms);
+    }
+
+    static void Push(const SDL_Event& e)
+    {
+        SDL_Event copy = e;
+        SDL_PushEvent(&copy);
+    }
+
+    static SDL_Event KeyEvent(Uint8 type, SDLKey sym, SDLMod mod = KMOD_NONE)
+    {
+        SDL_Event e;
+        SDL_memset(&e, 0, sizeof(e));
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
+        return e;
+    }
+
+    static void Press(SDLKey sym, SDLMod mod = KMOD_NONE) { Push(KeyEvent(SDL_KEYDOWN, sym, mod)); }
+    static void Release(SDLKey sym) { Push(KeyEvent(SDL_KEYUP, sym)); }
+    // A press and its release, both in the next frame.
+    static void Tap(SDLKey sym)
+    {
+        Press(sym);
+        Release(sym);
+    }
+
+    static void JoyButton(Uint8 type, int button)
+    {
+        SDL_Event e;
+        SDL_memset(&e, 0, sizeof(e));
+        e.type = type;
+        e.jbutton.button = (Uint8)button;
+        e.jbutton.state = type == SDL_JOYBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        Push(e);
+    }
+
+    static void JoyAxis(int axis, int value)
+    {
+        SDL_Event e;
+        SDL_memset(&e, 0, sizeof(e));
+        e.type = SDL_JOYAXISMOTION;
+        e.jaxis.axis = (Uint8)axis;
+        e.jaxis.value = (Sint16)value;
+        Push(e);
+    }
+
+    static void MouseMotion(int xrel, int yrel)
+    {
+        SDL_Event e;
+        SDL_memset(&e, 0, sizeof(e));
+        e.type = SDL_MOUSEMOTION;
+        e.motion.xrel = (Sint16)xrel;
+        e.motion.yrel = (Sint16)yrel;
+        Push(e);
+    }
+
+    static void MouseButton(int button = SDL_BUTTON_LEFT)
+    {
+        SDL_Event e;
+        SDL_memset(&e, 0, sizeof(e));
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = (Uint8)button;
+        e.button.state = SDL_PRESSED;
+        Push(e);
+    }
+
+    static void Quit()
+    {
+        SDL_Event e;
+        SDL_memset(&e, 0, sizeof(e));
+        e.type = SDL_QUIT;
+        Push(e);
+    }
+
+    // Events still waiting after a frame.
+    static int Pending()
+    {
+        int n = 0;
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            n++;
+        return n;
+    }
+
+    bool started = false;
+};
+
+#endif
