@@ -10,6 +10,10 @@ libcairo2-dev libsndfile1-dev libvorbis-dev libogg-dev zlib1g-dev console-setup-
 googletest libgtest-dev
 xvfb xdotool imagemagick x11-utils
 "
+# Further packages, one list per file, for the checks that mk/ adds.
+for list in "$(dirname "$0")"/deps.d/*.list; do
+    [ -e "$list" ] && PACKAGES="$PACKAGES $(grep -v '^#' "$list")"
+done
 
 missing=""
 for p in $PACKAGES; do
