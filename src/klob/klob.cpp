@@ -7,11 +7,13 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "klob/desktop.h"
 #include "klob/screens.h"
 #include "media/media.h"
 
 void start_sdl()
 {
+    desktop_setup();
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
         printf("Unable to init SDL: %s\n", SDL_GetError());
         fflush(stdout);
@@ -121,6 +123,7 @@ void shell_frame(GameShell& g)
     default: g.state = TITLE_SCREEN; break;
     }
     SDL_Flip(g.screen);
+    desktop_pace(g);
     g.prevFrame = g.now;
     g.now = get_ticks();
 }

@@ -1,0 +1,11 @@
+#include "klob/desktop.h"
+
+#include "klob/klob.h"
+
+void desktop_setup()
+{
+}
+
+void desktop_pace(GameShell&)
+{
+}
