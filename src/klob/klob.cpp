@@ -128,26 +128,14 @@ void shell_frame(GameShell& g)
     g.now = get_ticks();
 }
 
-// The effects are released with the device, so that nothing is left
-// pointing at freed chunks.
-static void release_effects()
-{
-    Mix_Chunk** slots[] = {&rotate1, &rotate2, &plop, &bust, &tick,
-                           &bounce1, &bounce2, &toing, &newrule, &twobits};
-    for (Mix_Chunk** slot : slots) {
-        if (*slot)
-            Mix_FreeChunk(*slot);
-        *slot = nullptr;
-    }
-}
-
 void shell_shutdown(GameShell& g)
 {
-    if (Mix_PlayingMusic())
+    // The music fades out over a second (freeing it waits for the fade).
+    if (Mix_PlayingMusic() && music) {
         Mix_FadeOutMusic(1000);
-    if (music)
         Mix_FreeMusic(music);
-    music = nullptr;
+        music = nullptr;
+    }
 
     if (g.joystick)
         SDL_JoystickClose(g.joystick);
@@ -156,9 +144,10 @@ void shell_shutdown(GameShell& g)
     if (!g.opt->WriteConfig())
         printf("Settings could not be saved\n");
 
+    // The effects go with the device, so nothing is left pointing at
+    // freed chunks.
     Mix_HaltChannel(-1);
-    release_effects();
-    Mix_CloseAudio();
+    close_audio();
 
     delete g.tetrad;
     delete g.nextTetrad;
