@@ -14,6 +14,7 @@
 #include "harness.h"
 #include "klob/klob.h"
 #include "media/media.h"
+#include "shell_driver.h"
 
 namespace {
 
@@ -55,13 +56,20 @@ GameRun run_game(const char* env[], int term_after_ms)
 
 }  // namespace
 
+// The real binary: its progress lines in order, then the title screen's
+// frames; SIGTERM arrives as a window close, and the settings are saved.
 TEST(Shell, SigtermEndsTheGameNormally)
 {
     const char* env[] = {"SDL_VIDEODRIVER", "dummy", "SDL_AUDIODRIVER", "dummy", nullptr};
     GameRun r = run_game(env, 300);
     EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_NE(r.out.find("Starting Video\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("Starting Loop\n"), std::string::npos) << r.out;
+    std::vector<std::string> lines = split_lines(r.out);
+    const std::vector<std::string> progress = {"Starting Video", "Starting Audio",
+                                               "Setting Menus", "Starting Loop"};
+    ASSERT_GT(lines.size(), progress.size()) << r.out;
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4), progress) << r.out;
+    EXPECT_EQ(lines[4], "TITLE_SCREEN");
+    EXPECT_EQ(split_lines(read_file("klob-config")).size(), 78u);
 }
 
 TEST(Shell, SdlThatCannotStartEndsWithStatusOne)
@@ -98,20 +106,7 @@ TEST(Video, OpensTheScreenAtTheAskedDepth)
 
 // The frame loop, driven from the test: events are pushed, the clock is
 // set by hand, one frame runs.
-class Frames : public testing::Test {
-protected:
-    GameShell g;
-    void SetUp() override
-    {
-        ticks_set(1000);
-        shell_startup(g);
-    }
-    void TearDown() override
-    {
-        shell_shutdown(g);
-        init_video(16, 0);
-    }
-};
+class Frames : public ShellTest {};
 
 TEST_F(Frames, FrameTimesFollowTheClock)
 {
@@ -128,37 +123,69 @@ TEST_F(Frames, FrameTimesFollowTheClock)
     EXPECT_FALSE(g.quit);
 }
 
+// SDL_QUIT, followed by a key, on every screen: the frame goes on with the
+// rest of the queue, except on the Graphics/Sound menu, which takes one
+// event a frame, and the name entry, which a window close does not end.
 TEST_F(Frames, QuitEndsTheLoopOnEveryScreen)
 {
-    for (int state = TITLE_SCREEN; state <= GAMEOVER_SCREEN; state++) {
+    enum Group { NONE, GRAPHICS, RULES, MUSIC, NAME_ENTRY };
+    const struct {
+        const char* name;
+        int state;
+        Group group;
+        bool quits;
+        int left;
+    } cases[] = {
+        {"title", TITLE_SCREEN, NONE, true, 0},
+        {"play", PLAY_SCREEN, NONE, true, 0},
+        {"Graphics/Sound menu", OPTION_SCREEN, GRAPHICS, true, 1},
+        {"Music menu", OPTION_SCREEN, MUSIC, true, 0},
+        {"Rules menu", OPTION_SCREEN, RULES, true, 0},
+        {"controls", CONTROL_SCREEN, NONE, true, 0},
+        {"high-score tables", HIGHSCORE_SCREEN, NONE, true, 0},
+        {"name entry", HIGHSCORE_SCREEN, NAME_ENTRY, false, 0},
+        {"game over", GAMEOVER_SCREEN, NONE, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         g.quit = false;
-        g.state = state;
-        SDL_Event quit;
-        quit.type = SDL_QUIT;
-        SDL_Event key;
-        key.type = SDL_KEYDOWN;
-        key.key.keysym.sym = SDLK_a;
-        SDL_PushEvent(&quit);
-        SDL_PushEvent(&key);
-        shell_frame(g);
-        EXPECT_TRUE(g.quit) << "state " << state;
-        SDL_Event left;
-        EXPECT_EQ(SDL_PollEvent(&left), 0) << "the frame handles the whole queue";
+        g.state = c.state;
+        g.nameEntry = c.group == NAME_ENTRY;
+        g.opt->graphicsmenu.SetActive(c.group != RULES);
+        g.opt->rulesmenu.SetActive(c.group == RULES);
+        g.opt->musicmenu.SetActive(c.group == MUSIC);
+        Quit();
+        Press(SDLK_a);
+        Frame();
+        EXPECT_EQ(g.quit, c.quits);
+        EXPECT_EQ(Pending(), c.left);
     }
+}
+
+// Every event is still handled by the step that was running when a state
+// change came: ESC starts a game, the DOWN after it moves the title menu.
+TEST_F(Frames, AStateChangeTakesEffectInTheNextFrame)
+{
+    Press(SDLK_ESCAPE);
+    Press(SDLK_DOWN);
+    Frame();
+    EXPECT_EQ(g.state, PLAY_SCREEN);
+    EXPECT_FALSE(g.inGame) << "the play step has not run yet";
+    EXPECT_EQ(g.mainMenu->GetChoice(), 2);
+    EXPECT_EQ(Pending(), 0);
+    Frame();
+    EXPECT_TRUE(g.inGame);
 }
 
 TEST_F(Frames, QOnTheTitleScreenQuits)
 {
-    SDL_Event key;
-    key.type = SDL_KEYDOWN;
-    key.key.keysym.sym = SDLK_q;
     g.state = PLAY_SCREEN;
-    SDL_PushEvent(&key);
-    shell_frame(g);
+    Press(SDLK_q);
+    Frame();
     EXPECT_FALSE(g.quit) << "q is not a play key";
     g.state = TITLE_SCREEN;
-    SDL_PushEvent(&key);
-    shell_frame(g);
+    Press(SDLK_q);
+    Frame();
     EXPECT_TRUE(g.quit);
 }
 
@@ -171,6 +198,181 @@ TEST_F(Frames, StartupPreparesTheWellAndPieces)
     EXPECT_EQ(g.nextTetrad->count, 4);
     EXPECT_FALSE(g.tetrad->HasLanded());
     EXPECT_FALSE(g.bucket->IsBreaking());
+}
+
+// Start-up and shut-down as a whole: each test starts the shell itself.
+class Lifecycle : public ShellTest {
+protected:
+    void SetUp() override {}
+
+    void Shutdown()
+    {
+        shell_shutdown(g);
+        started = false;
+    }
+
+    std::vector<std::string> ConfigLines() { return split_lines(read_file("klob-config")); }
+
+    static bool Has(const std::vector<std::string>& lines, const std::string& line)
+    {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+};
+
+TEST_F(Lifecycle, StartupPrintsItsProgressAndLeavesTheShellReadyForTheLoop)
+{
+    g.joyPrevX = 1;
+    g.joyPrevY = -1;
+    strcpy(g.playerName, "ABC");
+    {
+        StdoutCapture out;
+        StartShell();
+        EXPECT_EQ(out.Text(), "Starting Video\nStarting Audio\nSetting Menus\nStarting Loop\n");
+    }
+    EXPECT_EQ(g.state, TITLE_SCREEN);
+    EXPECT_FALSE(g.quit);
+    EXPECT_EQ(g.now, 1000u);
+    EXPECT_EQ(g.screenTimer, 1000u);
+    EXPECT_EQ(g.fallDelay, (Uint32)g.opt->GetSpeedTetrad());
+    EXPECT_EQ(g.joyPrevX, 0);
+    EXPECT_EQ(g.joyPrevY, 0);
+    EXPECT_STREQ(g.playerName, "_");
+
+    const struct {
+        const char* name;
+        Text* label;
+        int x, y;
+        std::string text;
+    } labels[] = {
+        {"score", g.scoreText, 232, 40, "--------"},
+        {"popup", g.popupText, 144, 176, "GO!!"},
+        {"message", g.messageText, 8, 8, "Welcome to KLOB!"},
+        {"clock", g.timerText, 32, 40, "--:--.--"},
+        {"table", g.highScoreText, 100, 12, g.opt->GetHighScoreText(0)},
+    };
+    for (const auto& l : labels) {
+        SCOPED_TRACE(l.name);
+        ASSERT_NE(l.label, nullptr);
+        EXPECT_EQ(l.label->x, l.x);
+        EXPECT_EQ(l.label->y, l.y);
+        ASSERT_NE(l.label->text, nullptr);
+        EXPECT_EQ(l.label->text, l.text);
+    }
+
+    Menu* name = g.nameMenu;
+    ASSERT_EQ(name->NumChoices(), 3);
+    EXPECT_EQ(text_line(name->text, 1), "  HIGH SCORE!");
+    EXPECT_EQ(text_line(name->text, 2), "Enter your name");
+    EXPECT_EQ(text_line(name->text, 3), "     _");
+    EXPECT_EQ(name->GetState(1), MENU_NORMAL);
+    EXPECT_EQ(name->GetState(2), MENU_NORMAL);
+    EXPECT_EQ(name->GetState(3), MENU_MARKED);
+    EXPECT_EQ(name->GetChoice(), 3);
+    EXPECT_TRUE(name->IsActive());
+    EXPECT_EQ(name->x, 96);
+    EXPECT_EQ(name->y, 96);
+
+    EXPECT_TRUE(g.mainMenu->IsActive());
+    EXPECT_TRUE(g.opt->graphicsmenu.IsActive());
+    EXPECT_FALSE(g.opt->rulesmenu.IsActive());
+
+    char* caption = nullptr;
+    char* iconName = nullptr;
+    SDL_WM_GetCaption(&caption, &iconName);
+    EXPECT_STREQ(caption, "KLOB!");
+    EXPECT_EQ(iconName, nullptr);
+    int delay = 0, interval = 0;
+    SDL_GetKeyRepeat(&delay, &interval);
+    EXPECT_EQ(delay, 200);
+    EXPECT_EQ(interval, 20);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    EXPECT_EQ(SDL_WM_GrabInput(SDL_GRAB_QUERY), SDL_GRAB_ON);
+}
+
+// Whatever waits in the queue when the loop begins is thrown away: a key
+// or a close of the window given before the game was ready does nothing.
+TEST_F(Lifecycle, StartupDiscardsTheEventsWaitingBeforeTheLoop)
+{
+    Quit();
+    Press(SDLK_ESCAPE);
+    Press(SDLK_q);
+    MouseButton();
+    JoyAxis(1, 20000);
+    StartShell();
+    EXPECT_EQ(Pending(), 0);
+
+    Shutdown();
+    g = GameShell();
+    Quit();
+    Press(SDLK_ESCAPE);
+    Press(SDLK_q);
+    StartShell();
+    Frame();
+    EXPECT_EQ(g.state, TITLE_SCREEN);
+    EXPECT_FALSE(g.quit);
+    EXPECT_EQ(g.mainMenu->GetChoice(), 1);
+}
+
+// The settings file is written at shut-down only, in full, with what the
+// run changed; a game paused on the title screen is dropped unrecorded.
+TEST_F(Lifecycle, ShutdownWritesTheSettingsAndDropsAPausedGame)
+{
+    StartShell();
+    ASSERT_NE(g.opt->GetVideoFlags() & SDL_FULLSCREEN, 0u);
+    Press(SDLK_f);
+    Frame();
+    ASSERT_EQ(g.opt->GetVideoFlags() & SDL_FULLSCREEN, 0u);
+
+    Press(SDLK_ESCAPE);
+    Frame();
+    Frames(2000);
+    ASSERT_TRUE(g.inGame);
+    Press(SDLK_ESCAPE);
+    Frame();
+    ASSERT_EQ(g.state, TITLE_SCREEN);
+    g.score = 987654;
+    Press(SDLK_q);
+    Frame();
+    ASSERT_TRUE(g.quit);
+    EXPECT_EQ(read_file("klob-config"), "") << "nothing is written before shut-down";
+
+    Shutdown();
+    std::vector<std::string> lines = ConfigLines();
+    EXPECT_EQ(lines.size(), 78u);
+    EXPECT_TRUE(Has(lines, "fullscreen = 0"));
+    for (const std::string& l : lines)
+        EXPECT_EQ(l.find("987654"), std::string::npos) << l;
+    EXPECT_EQ(g.opt, nullptr);
+    EXPECT_EQ(g.mainMenu, nullptr);
+    EXPECT_EQ(music, nullptr);
+    EXPECT_FALSE(Mix_PlayingMusic());
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    EXPECT_EQ(Mix_QuerySpec(&freq, &format, &channels), 0) << "the audio device is closed";
+
+    // The next run starts from what was saved.
+    StartShell();
+    EXPECT_EQ(g.opt->GetVideoFlags() & SDL_FULLSCREEN, 0u);
+    EXPECT_EQ(g.screen->flags & SDL_FULLSCREEN, 0u);
+}
+
+TEST_F(Lifecycle, ASettingsFileThatCannotBeWrittenIsReportedAndShutdownGoesOn)
+{
+    StartShell();
+    Frame();
+    ASSERT_EQ(mkdir("klob-config", 0755), 0);
+    std::string out;
+    {
+        StdoutCapture capture;
+        Shutdown();
+        out = capture.Text();
+    }
+    EXPECT_NE(out.find("Settings could not be saved\n"), std::string::npos) << out;
+    EXPECT_EQ(g.opt, nullptr);
+    EXPECT_EQ(g.ball, nullptr);
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    EXPECT_EQ(Mix_QuerySpec(&freq, &format, &channels), 0);
 }
 
 TEST(Settings, StartupOpensTheDisplayFromTheConfigAndShutdownSavesIt)

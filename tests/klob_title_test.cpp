@@ -208,8 +208,9 @@ TEST_F(Title, ResumeContinuesWithTheClockOfThePause)
         ASSERT_EQ(g.state, PLAY_SCREEN);
         EXPECT_TRUE(g.inGame);
         EXPECT_EQ(resumed - g.gameStart, elapsed);
-        if (c.timed)
+        if (c.timed) {
             EXPECT_EQ(g.deadline - resumed, remaining);
+        }
         EXPECT_EQ(resumed - g.opt->ruleclock, ruleElapsed);
 
         Frame(0);
@@ -242,8 +243,9 @@ TEST_F(Title, EndingAGameRestoresTheIdleMenuAndRecordsNoScore)
         EXPECT_FALSE(g.nameEntry);
         EXPECT_EQ(g.mainMenu->GetChoice(), 1);
         for (int n = 1; n <= 7; n++) {
-            if (n != 4)
+            if (n != 4) {
                 EXPECT_EQ(Line(n), IDLE_TEXTS[n - 1]) << "choice " << n;
+            }
         }
         EXPECT_EQ(Line(4), timed ? "Game Mode  = Timed   " : "Game Mode  = Marathon");
         EXPECT_EQ(State(4), MENU_NORMAL);
@@ -298,8 +300,7 @@ TEST_F(Title, ADisabledChoiceDoesNothing)
     for (const auto& f : forms) {
         for (int line : {4, 5}) {
             SCOPED_TRACE(std::string(f.name) + " on choice " + std::to_string(line));
-            TearDown();
-            StartShell();
+            Restart();
             SwitchToTimed();
             CursorTo(line);
             StartGame();
@@ -408,17 +409,22 @@ TEST_F(Title, QuitChoiceQKeyAndWindowCloseEndTheLoop)
     }
 }
 
+// Full screen is on in a fresh settings record; two presses switch it off
+// and on again, in the settings and in the mode the screen is opened in.
 TEST_F(Title, FTogglesFullScreenInTheSettingsAndOnScreen)
 {
-    ASSERT_EQ(g.opt->GetVideoFlags() & SDL_FULLSCREEN, 0u);
-    for (bool full : {true, false}) {
+    ASSERT_NE(g.opt->GetVideoFlags() & SDL_FULLSCREEN, 0u);
+    for (bool full : {false, true}) {
+        SCOPED_TRACE(full ? "back on" : "off");
         Press(SDLK_f);
         Frame();
         EXPECT_EQ((g.opt->GetVideoFlags() & SDL_FULLSCREEN) != 0, full);
+        EXPECT_EQ(g.opt->GetVideoFlags() & ~SDL_FULLSCREEN, 0u) << "no other flag changes";
         ASSERT_EQ(g.screen, SDL_GetVideoSurface()) << "the shell draws on the new screen";
         EXPECT_EQ((g.screen->flags & SDL_FULLSCREEN) != 0, full);
         EXPECT_EQ(g.screen->w, 320);
         EXPECT_EQ(g.screen->h, 240);
+        EXPECT_EQ(g.screen->format->BitsPerPixel, g.opt->GetVideoBpp());
         EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
         EXPECT_EQ(g.state, TITLE_SCREEN);
         Frame();

@@ -134,11 +134,11 @@ static void cycle_time_limit(GameShell& g)
 static void choose(GameShell& g)
 {
     int choice = g.mainMenu->GetChoice();
+    sfx(g, CHANNEL_INTERFACE, tick);
     // The cursor may have been left on a line that was disabled since
     // (the mode and the time limit during a game): such a line does nothing.
     if (g.mainMenu->GetState(choice) == MENU_DISABLED)
         return;
-    sfx(g, CHANNEL_INTERFACE, tick);
     switch (choice) {
     case CHOICE_START:
         start_or_resume(g);
