@@ -52,6 +52,22 @@ protected:
     Option opt;
     Ball ball;
 
+    // A new Option starts with a level's rules and speed-up in force; the
+    // tests start from none and set what they need.
+    void SetUp() override
+    {
+        Rules(0, 0, 0, 0);
+        opt.ballspeedsup = false;
+    }
+
+    void Rules(int ballstack, int balltetrad, int stackball, int tetradball)
+    {
+        opt.ruleballstack = ballstack;
+        opt.ruleballtetrad = balltetrad;
+        opt.rulestackball = stackball;
+        opt.ruletetradball = tetradball;
+    }
+
     // A flying ball at (bx, by): its launch is past.
     void Aim(float bx, float by, float heading, float pps)
     {
@@ -257,10 +273,12 @@ TEST_F(BallTest, BounceReflectsForItsSide)
 }
 
 // A ball between two stack blocks that bounce it gains one on the counter
-// per step, and the step after its 21st bounce relaunches it.
+// per step, and the step after its 21st bounce relaunches it. Speeding up
+// does not free it.
 TEST_F(BallTest, TrappedBallIsRelaunched)
 {
-    opt.rulestackball = 1;
+    Rules(0, 0, 1, 0);
+    opt.ballspeedsup = true;
     bucket.AddBlock(84, 2);
     bucket.AddBlock(94, 2);
     Aim(154, 106, 90, 10);   // in cell 84, heading up
@@ -279,6 +297,7 @@ TEST_F(BallTest, TrappedBallIsRelaunched)
     EXPECT_EQ(ball.y, want.y);
     EXPECT_EQ(ball.angle, want.angle);
     EXPECT_EQ(ball.bounces, 0);
+    EXPECT_EQ(ball.speed, 10.0f) << "back to the launch speed";
     EXPECT_EQ(ball.launch, get_ticks() + 500) << "waiting again";
 }
 
@@ -398,6 +417,45 @@ TEST_F(BallTest, LongStallEndsAtAnEdgeOrInALoss)
     // Even a jump beyond the range of int pixels.
     Aim(150, 100, 89.5f, 1e6f);
     EXPECT_EQ(Step(0x7FFFFFFF), 0);
+}
+
+// Values no step of play produces: the step still ends, and a ball it
+// does not lose is inside the well.
+TEST_F(BallTest, OutlandishHeadingsAndPositionsEndInTheWellOrInALoss)
+{
+    const float inf = INFINITY, nan = NAN;
+    struct Case {
+        float x, y, angle, speed;
+        bool lost;   // must be lost; otherwise either is fine
+    } cases[] = {
+        {150, 100, 1e10f, 100, false},   // 360 is below this float's resolution
+        {150, 100, -3e12f, 100, false},
+        {150, 100, 3601, 100, false},
+        {150, 100, inf, 100, true},
+        {150, 100, -inf, 100, true},
+        {150, 100, nan, 100, true},
+        {nan, 100, 45, 100, true},
+        {150, nan, 45, 100, true},
+        {150, 100, 45, nan, true},
+        {150, 100, 45, inf, false},       // an infinite jump
+        {-1e30f, 1e30f, 200, 100, false},
+        {150, 100, 45, -100, false},      // flies backwards
+    };
+    paddle.Init(20, 40);   // every edge guarded: only a bad value loses
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y) + " heading " +
+                     std::to_string(c.angle) + " at " + std::to_string(c.speed));
+        Aim(c.x, c.y, c.angle, c.speed);
+        int r = Step(100);
+        EXPECT_EQ(r, ball.state);
+        if (c.lost) {
+            EXPECT_EQ(r, 0);
+        }
+        if (r != 0) {
+            EXPECT_TRUE(ball.x >= 120 && ball.x <= 192 && ball.y >= 40 && ball.y <= 192)
+                << "(" << ball.x << ", " << ball.y << ")";
+        }
+    }
 }
 
 TEST_F(BallTest, DrawsTheBallAtItsTruncatedPosition)

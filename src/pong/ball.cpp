@@ -16,6 +16,9 @@ static const SDL_Rect BALL_SPRITE = {0, 24, TILE, TILE};
 
 static const double PI = 3.14159265;
 
+// Headings up to this size are brought into 0..360 by steps of 360.
+static const float MAX_PLAIN_ANGLE = 3600;
+
 enum {
     BALL_MIN_X = WELL_X,                               // 120
     BALL_MAX_X = WELL_X + (WELL_COLUMNS - 1) * TILE,   // 192
@@ -118,6 +121,10 @@ int Ball::Move(Paddle* paddle, Bucket* bucket, Tetrad* tetrad, Tetrad* next, Opt
     if (lastmove > launch) {
         float d = speed * (float)(Uint32)(get_ticks() - lastmove) / 1000.0f;
 
+        // Far beyond a few turns, stepping by 360 would take ages or, once
+        // 360 is below the float's resolution, never end.
+        if (!(fabsf(angle) <= MAX_PLAIN_ANGLE))
+            angle = fmodf(angle, 360);
         while (angle > 360)
             angle -= 360;
         while (angle < 0)
@@ -186,7 +193,9 @@ int Ball::Move(Paddle* paddle, Bucket* bucket, Tetrad* tetrad, Tetrad* next, Opt
             x = tx;
             y = ty;
         }
-        if (x < BALL_MIN_X || x > BALL_MAX_X || y < BALL_MIN_Y || y > BALL_MAX_Y)
+        // Written as "not inside" so that a position that is no number
+        // counts as lost too.
+        if (!(x >= BALL_MIN_X && x <= BALL_MAX_X && y >= BALL_MIN_Y && y <= BALL_MAX_Y))
             state = BALL_LOST;
         visible = true;
     } else {
