@@ -205,8 +205,12 @@ class Lifecycle : public ShellTest {
 protected:
     void SetUp() override {}
 
-    void Shutdown()
+    // With fade false the music is stopped first, which spares the wait
+    // for its fade-out.
+    void Shutdown(bool fade = true)
     {
+        if (!fade)
+            Mix_HaltMusic();
         shell_shutdown(g);
         started = false;
     }
@@ -301,7 +305,7 @@ TEST_F(Lifecycle, StartupDiscardsTheEventsWaitingBeforeTheLoop)
     StartShell();
     EXPECT_EQ(Pending(), 0);
 
-    Shutdown();
+    Shutdown(false);
     g = GameShell();
     Quit();
     Press(SDLK_ESCAPE);
@@ -364,7 +368,7 @@ TEST_F(Lifecycle, ASettingsFileThatCannotBeWrittenIsReportedAndShutdownGoesOn)
     std::string out;
     {
         StdoutCapture capture;
-        Shutdown();
+        Shutdown(false);
         out = capture.Text();
     }
     EXPECT_NE(out.find("Settings could not be saved\n"), std::string::npos) << out;

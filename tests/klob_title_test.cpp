@@ -195,7 +195,7 @@ TEST_F(Title, ResumeContinuesWithTheClockOfThePause)
         Uint32 remaining = g.deadline - paused;
         Uint32 ruleElapsed = g.opt->ruleclock;   // the rule clock holds its elapsed time
 
-        Frames(c.pause, 50);
+        Frames(c.pause, 200);
         if (g.state == HIGHSCORE_SCREEN) {
             Press(SDLK_b);
             Frame();

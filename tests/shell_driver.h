@@ -33,8 +33,13 @@ protected:
 
     void TearDown() override
     {
-        if (started)
+        // The music is stopped first: shut-down's one-second fade-out would
+        // otherwise hold up every test. Tests of shut-down itself call
+        // shell_shutdown with the music playing.
+        if (started) {
+            Mix_HaltMusic();
             shell_shutdown(g);
+        }
         started = false;
         SDL_Event e;
         while (SDL_PollEvent(&e))
