@@ -11,10 +11,11 @@ void sfx(GameShell& g, int channel, Mix_Chunk* chunk)
         play_chunk(channel, chunk);
 }
 
+// The swish is drawn whether or not it is heard, as the bounces are, so
+// that the sound setting does not change the game's random numbers.
 void sfx_rotate(GameShell& g)
 {
-    if (g.opt->GetSoundFx())
-        play_chunk(CHANNEL_INTERFACE, (rand() & 1) ? rotate1 : rotate2);
+    sfx(g, CHANNEL_INTERFACE, (rand() & 1) ? rotate1 : rotate2);
 }
 
 static void free_music()
@@ -32,7 +33,7 @@ bool music_start(GameShell& g, const char* file)
     music = Mix_LoadMUS(file);
     if (!music)
         return false;
-    Mix_PlayMusic(music, g.opt->GetMusic() == MUSIC_SHUFFLE ? 1 : -1);
+    mixer_seam::play_music(music, g.opt->GetMusic() == MUSIC_SHUFFLE ? 1 : -1);
     g.musicStart = get_ticks();
     return true;
 }
@@ -42,7 +43,7 @@ void music_after_game(GameShell& g)
     if (g.opt->GetMusic() == MUSIC_SHUFFLE)
         music_start(g, g.opt->GetMusicFile());
     else if (music)
-        Mix_PlayMusic(music, -1);
+        mixer_seam::play_music(music, -1);
     g.musicStart = get_ticks();
 }
 
