@@ -1,55 +1,191 @@
 #!/bin/sh
-# Starts the game under a virtual X server, checks that its window appears,
-# takes a screenshot, and ends it with SIGTERM, which must exit with 0.
+# The real game under a virtual X server, played as a player would with
+# xdotool: a game is started from the title screen, played for a few seconds
+# with the keys and the mouse, paused, and the game quit from the title
+# screen. The run must end with status 0 and a complete klob-config, and the
+# screenshot taken during play must show the play screen.
+#
 # Usage: e2e_xvfb.sh KLOB_BINARY MEDIA_DIR
+# KLOB_E2E_DISPLAY: X display number to use (default: the first free from 90).
+# KLOB_SHOT: where to keep the screenshot of the play screen (optional).
 set -u
 binary=$1
 media=$2
 
 work=$(mktemp -d /tmp/klob-e2e-XXXXXX)
-trap 'kill $game $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-ln -s "$media" "$work/media"
+game=""
+xvfb=""
+cleanup() {
+    [ -n "$game" ] && kill "$game" 2>/dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
 
-# Find a free display number.
-n=90
-while [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ]; do n=$((n + 1)); done
+fail() {
+    echo "FAIL: $*"
+    [ -f "$work/out.log" ] && grep -v '^TITLE_SCREEN$' "$work/out.log" | tail -20
+    exit 1
+}
+
+for tool in Xvfb xdotool xdpyinfo import convert; do
+    command -v $tool >/dev/null 2>&1 || fail "$tool is not installed"
+done
+
+if [ -n "${KLOB_E2E_DISPLAY:-}" ]; then
+    n=$KLOB_E2E_DISPLAY
+else
+    n=90
+    while [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ]; do n=$((n + 1)); done
+fi
 Xvfb :$n -screen 0 640x480x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 export DISPLAY=:$n
-for i in $(seq 300); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+up=""
+for i in $(seq 100); do
+    if xdpyinfo >/dev/null 2>&1; then up=1; break; fi
+    sleep 0.1
+done
+[ -n "$up" ] && kill -0 $xvfb 2>/dev/null || fail "no X server of our own on :$n"
 
-cd "$work"
+ln -s "$media" "$work/media"
+cd "$work" || fail "cannot enter $work"
 printf 'fullscreen = 0\n' > klob-config
 unset SDL_VIDEODRIVER
 # Under the sanitizer build, X's client libraries (loaded and unloaded by SDL
 # at run time) leak on their own; leaks of the game itself are checked by the
 # headless run of the test suite.
-ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" SDL_AUDIODRIVER=dummy "$binary" >"$work/out.log" 2>&1 &
+ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" SDL_AUDIODRIVER=dummy "$binary" >out.log 2>&1 &
 game=$!
 
-found=""
+win=""
 for i in $(seq 600); do
-    if xdotool search --onlyvisible --name 'KLOB!' >/dev/null 2>&1; then found=1; break; fi
+    win=$(xdotool search --onlyvisible --name 'KLOB!' 2>/dev/null | head -1)
+    [ -n "$win" ] && break
+    kill -0 $game 2>/dev/null || fail "the game ended before its window appeared"
     sleep 0.1
 done
-if [ -z "$found" ]; then
-    echo "FAIL: no KLOB! window appeared"; cat "$work/out.log"; exit 1
-fi
-
-sleep 0.5
-win=$(xdotool search --onlyvisible --name 'KLOB!' | head -1)
+[ -n "$win" ] || fail "no KLOB! window appeared"
+for i in $(seq 600); do
+    grep -q "^Starting Loop$" out.log && break
+    sleep 0.1
+done
+grep -q "^Starting Loop$" out.log || fail "the game did not reach its loop"
 size=$(xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: //p')
-if [ "$size" != "320x240" ]; then
-    echo "FAIL: window is '$size', not 320x240"; exit 1
-fi
-if [ -n "${KLOB_SHOT:-}" ]; then import -window root "$KLOB_SHOT"; fi
+[ "$size" = "320x240" ] || fail "window is '$size', not 320x240"
 
-kill -TERM $game
-wait $game
-rc=$?
-if [ $rc -ne 0 ]; then
-    echo "FAIL: game exited with $rc after SIGTERM"; cat "$work/out.log"; exit 1
+# How much of the play screen's panels (time, score, the frame of the well,
+# next piece) a screenshot lacks, in per cent of their opaque pixels: each
+# panel image is laid over its place in the shot, and the pixels that change
+# are counted. The inside of the well, where the stack grows, is left out.
+# The play screen only differs where its labels, the next piece and the
+# paddles are drawn over the panels; the title screen has none of them.
+panel_diff() {
+    opaque=0
+    differ=0
+    none=-9,-9,-5,-5   # a rectangle off the image: nothing left out
+    for panel in "time.png 32 32 $none" "score.png 224 32 $none" \
+                 "playzone.png 112 32 8,8,87,167" "next.png 232 80 $none"; do
+        set -- $panel
+        wh=$(convert "media/$1" -format '%wx%h' info:)
+        o=$(convert "media/$1" -alpha extract -fill black -draw "rectangle $4" \
+                -threshold 50% -format '%[fx:int(mean*w*h)]' info:)
+        d=$(convert "$shot" -crop "$wh+$2+$3" +repage \( +clone "media/$1" -composite \) \
+                -fill black -draw "rectangle $4" \
+                -fuzz 12% -metric AE -compare -format '%[distortion]' info: 2>&1)
+        opaque=$((opaque + o))
+        differ=$((differ + ${d%%.*}))
+    done
+    echo $((100 * differ / opaque))
+}
+
+snap() {
+    shot="$work/$1.png"
+    import -window "$win" "$shot" 2>/dev/null || fail "no screenshot could be taken"
+}
+
+# Waits up to 4 seconds for the play screen (want=play) or a screen without
+# its panels (want=menu); true when it came.
+wait_screen() {
+    for i in $(seq 20); do
+        snap wait
+        d=$(panel_diff)
+        if [ "$1" = play ] && [ "$d" -lt 25 ]; then return 0; fi
+        if [ "$1" = menu ] && [ "$d" -gt 32 ]; then return 0; fi
+        sleep 0.2
+    done
+    return 1
+}
+
+# The title screen: its picture and menu, none of the play panels.
+snap title
+title_diff=$(panel_diff)
+[ "$title_diff" -gt 32 ] || fail "the title screen looks like the play screen ($title_diff% differ)"
+[ "$(convert "$shot" -format '%[fx:mean>0.05 && standard_deviation>0.05]' info:)" = 1 ] ||
+    fail "the title screen is blank"
+
+# ESC starts a game. A key sent while the window is still settling can be
+# lost; one more is sent only when the first has shown no effect.
+xdotool key Escape
+if ! wait_screen play; then
+    xdotool key Escape
+    wait_screen play || fail "ESC on the title screen did not start a game ($d% differ)"
 fi
-grep -q "Starting Loop" "$work/out.log" || { echo "FAIL: no 'Starting Loop'"; exit 1; }
-grep -q "^fullscreen = 0$" klob-config || { echo "FAIL: settings not saved at exit"; exit 1; }
-echo "e2e: 320x240 window shown, SIGTERM ended the game with status 0, settings saved"
+
+# A few seconds of play: the piece keys, and the mouse on the paddles.
+snap before_mouse
+convert "$shot" -crop 80x8+120+32 +repage "$work/lane0.png"
+xdotool mousemove_relative -- 60 0
+sleep 0.3
+snap after_mouse
+convert "$shot" -crop 80x8+120+32 +repage "$work/lane1.png"
+moved=$(compare -metric AE -fuzz 12% "$work/lane0.png" "$work/lane1.png" null: 2>&1)
+[ "${moved%%.*}" -gt 10 ] || fail "mouse motion did not move the top paddle"
+for round in 1 2 3; do
+    xdotool key Left
+    sleep 0.2
+    xdotool key Up
+    sleep 0.2
+    xdotool key Right Right
+    sleep 0.2
+    xdotool mousemove_relative -- -40 25
+    sleep 0.2
+    xdotool key x
+    sleep 0.2
+    xdotool mousemove_relative -- 30 -20
+    xdotool click 1
+    sleep 0.2
+done
+xdotool key Down Down Down
+sleep 0.3
+
+snap play
+play_diff=$(panel_diff)
+[ "$play_diff" -lt 25 ] || fail "after a few seconds of play the screen is not the play screen ($play_diff% of its panels differ)"
+[ "$(convert "$shot" -format '%[fx:mean>0.05 && standard_deviation>0.05]' info:)" = 1 ] ||
+    fail "the play screen is blank"
+if [ -n "${KLOB_SHOT:-}" ]; then cp "$shot" "$KLOB_SHOT"; fi
+
+# ESC pauses: back to the title screen, and q quits from there.
+xdotool key Escape
+wait_screen menu || fail "ESC during play did not pause the game ($d% differ)"
+xdotool key q
+
+rc=""
+for i in $(seq 150); do
+    if ! kill -0 $game 2>/dev/null; then
+        wait $game
+        rc=$?
+        break
+    fi
+    sleep 0.1
+done
+[ -n "$rc" ] || fail "the game did not end within 15 s of q"
+game=""
+[ "$rc" -eq 0 ] || fail "the game exited with $rc"
+
+lines=$(wc -l < klob-config)
+[ "$lines" -eq 78 ] || fail "klob-config has $lines lines, not 78"
+grep -q "^fullscreen = 0$" klob-config || fail "the settings read at start were not saved at exit"
+echo "e2e: game started, played, paused and quit; status 0; 78-line klob-config;" \
+     "play screen panels match ($play_diff% differ, title screen $title_diff%)"
