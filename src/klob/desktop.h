@@ -3,12 +3,97 @@
 #ifndef KLOB_DESKTOP_H
 #define KLOB_DESKTOP_H
 
+#include <SDL.h>
+
 struct GameShell;
 
-// Before SDL starts: the settings a desktop run asks sdl12-compat for,
-// each only where the user has not set it.
+// Before SDL starts: the settings a desktop run asks sdl12-compat (and the
+// SDL 2 below it) for, each only where the user has not set it: a window
+// scaled by the largest whole factor that fits the screen, nearest-neighbour
+// scaling, presentation synced to the display, pads through the
+// game-controller mapping, and relative mouse motion in the pointer's own
+// pixels (so the paddles feel the same at any scale), and SDL's software
+// renderer where there is no graphics card. Also tells the pad
+// translation which button order the joysticks will have.
 void desktop_setup();
 // After each flip: waits out the rest of the display's frame on a desktop.
 void desktop_pace(GameShell& g);
+
+// True when this run draws through a desktop's window system. Decided once
+// SDL's video has started (false before and on the handheld).
+bool desktop_run();
+// Tests: take the run for a desktop one or not, without asking SDL.
+void desktop_run_set(bool desktop);
+
+// Whether an SDL video driver name, or a comma-separated list of them,
+// names a desktop window system (x11, wayland).
+bool desktop_driver(const char* name);
+// Before SDL starts: whether it is going to open a desktop window: the
+// driver asked for in SDL_VIDEODRIVER when that is set, else whether there
+// is an X or a Wayland display to connect to.
+bool desktop_expected(const char* videoDriver, const char* xDisplay, const char* waylandDisplay);
+// The largest whole factor by which the 320x240 screen fits a w x h
+// screen; 1 when even that does not fit or the size is unknown.
+int window_scale(int w, int h);
+// Whether a graphics card's device nodes (card*, renderD*) are in driDir
+// (/dev/dri).
+bool gpu_present(const char* driDir);
+// Puts name = value into the environment unless it is set there already
+// (even to an empty value). True when it was set here.
+bool default_setting(const char* name, const char* value);
+
+// The frame clock of a paced loop: how long to wait after a flip so that
+// frames start hz times a second. When the display already holds each flip
+// until its refresh, the wait comes out at (nearly) nothing; a loop that
+// falls more than a frame behind starts counting afresh instead of
+// hurrying to catch up.
+class FramePacer {
+public:
+    explicit FramePacer(int hz);
+    // now: the time right after the flip. Returns the milliseconds to wait.
+    Uint32 Wait(Uint32 now);
+    int Rate() const;
+
+private:
+    int hz;
+    bool started;
+    Uint32 base;     // start of the count
+    Uint32 frames;   // frames since base
+};
+
+// Key repeat at its own pace. SDL (sdl12-compat as the original 1.2) sends
+// at most one repeat per event pump, so a loop held to 60 frames a second
+// sees a key that SDL_EnableKeyRepeat(200, 20) should repeat 50 times a
+// second repeat every other frame, 30 times. On a desktop the event stream
+// switches SDL's repeat off and repeats the held key itself, by elapsed
+// time, with the delay and interval the shell asked for.
+class KeyRepeat {
+public:
+    KeyRepeat();
+    // Takes over from SDL's repeat when it is on: remembers its delay and
+    // interval and switches it off. Safe to call every frame.
+    void TakeOver();
+    // The delay and interval in use; 0 when off.
+    void Set(int delayMs, int intervalMs);
+    // A key event from the queue at now; down tells whether its key is
+    // held on the keyboard (a pushed key-down of a key that is not held
+    // starts no repeat).
+    void Seen(const SDL_Event& e, Uint32 now, bool down);
+    // How many repeats of the held key are due at now (at most a few, so
+    // that a stalled frame does not flood the queue); down tells whether the
+    // key is still held. The repeats are copies of Held().
+    int Due(Uint32 now, bool down);
+    const SDL_Event& Held() const;
+    bool Holding() const;
+    void Reset();
+
+private:
+    int delay;
+    int interval;
+    bool holding;
+    SDL_Event held;      // the key-down that started it
+    Uint32 pressedAt;
+    Uint32 given;        // repeats handed on since the press
+};
 
 #endif
