@@ -1,0 +1,40 @@
+# Performance: the frame benchmarks (make bench) and the instruction count
+# of a play frame under callgrind, a test of the ordinary suite.
+
+# The busy game both of them play.
+add_library(klob_perf_scene STATIC ${CMAKE_SOURCE_DIR}/tests/perf/scene.cpp)
+target_include_directories(klob_perf_scene PUBLIC ${CMAKE_SOURCE_DIR}/tests/perf)
+target_link_libraries(klob_perf_scene PUBLIC klob_klob)
+target_compile_definitions(klob_perf_scene PRIVATE KLOB_MEDIA_DIR="${KLOB_MEDIA_DIR}")
+
+find_package(benchmark QUIET)
+if(benchmark_FOUND)
+  add_executable(klob_bench
+    ${CMAKE_SOURCE_DIR}/bench/klob_bench.cpp
+    ${CMAKE_SOURCE_DIR}/bench/floor_reporter.cpp
+    ${CMAKE_SOURCE_DIR}/bench/startup.cpp)
+  target_link_libraries(klob_bench PRIVATE klob_perf_scene benchmark::benchmark)
+else()
+  message(STATUS "Google Benchmark not found: no klob_bench (install libbenchmark-dev)")
+endif()
+
+add_executable(klob_perf_frames ${CMAKE_SOURCE_DIR}/tests/perf/frames.cpp)
+target_link_libraries(klob_perf_frames PRIVATE klob_perf_scene)
+
+# Instruction counts mean something only for the optimised game, and
+# valgrind cannot run a sanitized one.
+string(TOLOWER "${CMAKE_BUILD_TYPE}" klob_build_type)
+if(NOT KLOB_SANITIZE AND klob_build_type MATCHES "^(release|relwithdebinfo)$")
+  add_test(NAME perf_instructions
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/perf/instructions.sh $<TARGET_FILE:klob_perf_frames>)
+  set_tests_properties(perf_instructions PROPERTIES TIMEOUT 600)
+endif()
+
+# The images as the game holds them draw what their plain display-format
+# copies with alpha draw, pixel for pixel.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+add_executable(perf_pixels_test ${CMAKE_SOURCE_DIR}/tests/perf/pixels_test.cpp)
+target_link_libraries(perf_pixels_test PRIVATE klob_perf_scene GTest::gtest GTest::gtest_main)
+gtest_discover_tests(perf_pixels_test DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                     PROPERTIES TIMEOUT 300)
