@@ -71,8 +71,12 @@ for i in $(seq 600); do
     sleep 0.1
 done
 grep -q "^Starting Loop$" out.log || fail "the game did not reach its loop"
+# A desktop run scales the 320x240 screen by a whole factor to fit.
 size=$(xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: //p')
-[ "$size" = "320x240" ] || fail "window is '$size', not 320x240"
+w=${size%x*}
+h=${size#*x}
+[ $((w % 320)) -eq 0 ] && [ $((w / 320 * 240)) -eq "$h" ] ||
+    fail "window is '$size', not 320x240 or a whole multiple of it"
 
 # How much of the play screen's panels (time, score, the frame of the well,
 # next piece) a screenshot lacks, in per cent of their opaque pixels: each
@@ -102,6 +106,7 @@ panel_diff() {
 snap() {
     shot="$work/$1.png"
     import -window "$win" "$shot" 2>/dev/null || fail "no screenshot could be taken"
+    convert "$shot" -sample 320x240! "$shot"
 }
 
 # Waits up to 4 seconds for the play screen (want=play) or a screen without
@@ -187,5 +192,5 @@ game=""
 lines=$(wc -l < klob-config)
 [ "$lines" -eq 78 ] || fail "klob-config has $lines lines, not 78"
 grep -q "^fullscreen = 0$" klob-config || fail "the settings read at start were not saved at exit"
-echo "e2e: game started, played, paused and quit; status 0; 78-line klob-config;" \
+echo "e2e: $size window; game started, played, paused and quit; status 0; 78-line klob-config;" \
      "play screen panels match ($play_diff% differ, title screen $title_diff%)"
