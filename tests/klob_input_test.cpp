@@ -5,6 +5,7 @@
 
 #include "harness.h"
 #include "klob/screens.h"
+#include "shell_driver.h"
 
 namespace {
 
@@ -296,4 +297,352 @@ TEST_F(Input, PauseButtonReleasedOnTheTitleScreenDoesNotRepeat)
     g.now = 9000;
     play_joy_repeat(g);
     EXPECT_EQ(pushed().size(), 0u) << "resuming must not pause again";
+}
+
+// ------------------------------------------------- through the whole shell
+
+namespace {
+
+class InputShell : public ShellTest {
+protected:
+    // ESC on the title screen and the tick that sets the game up, then an
+    // empty well.
+    void StartGame()
+    {
+        ASSERT_EQ(g.state, TITLE_SCREEN);
+        Press(SDLK_ESCAPE);
+        Frame();
+        Frame();
+        ASSERT_EQ(g.state, PLAY_SCREEN);
+        ASSERT_TRUE(g.inGame);
+        g.bucket->Init(0);
+    }
+
+    // Games that end here need no music: its fade would hold up the way on.
+    void NoMusic()
+    {
+        Mix_HaltMusic();
+        if (music)
+            Mix_FreeMusic(music);
+        music = nullptr;
+        g.opt->SetMusic(MUSIC_NONE);
+    }
+
+    void SwitchToTimed()
+    {
+        NoMusic();
+        g.mainMenu->SetChoice(4);
+        Press(SDLK_RETURN);
+        Frame();
+        ASSERT_FALSE(g.marathonMode);
+    }
+
+    // A timed game whose time runs out in the next frame.
+    void EndGameInTheNextFrame() { g.deadline = get_ticks() + 1; }
+
+    // The bar, lying four rows down in the middle of the well, with the
+    // gravity clock just restarted.
+    void FreshBar()
+    {
+        g.tetrad->Init(6);
+        for (int i = 0; i < 4; i++)
+            g.tetrad->MoveDown(g.bucket);
+        g.lastDrop = get_ticks();
+    }
+
+    std::vector<int> Blocks() { return {g.tetrad->block, g.tetrad->block + g.tetrad->count}; }
+
+    // Where the piece would be turned to, worked out on a piece of our own.
+    std::vector<int> Turned(bool clockwise)
+    {
+        Tetrad t;
+        t.Init(g.tetrad->GetType());
+        t.count = g.tetrad->count;
+        for (int i = 0; i < TETRAD_MAX_BLOCKS; i++)
+            t.block[i] = g.tetrad->block[i];
+        EXPECT_TRUE(t.Rotate(g.bucket, clockwise));
+        return {t.block, t.block + t.count};
+    }
+
+    static std::vector<int> Shifted(std::vector<int> blocks, int by)
+    {
+        for (int& b : blocks)
+            b += by;
+        return blocks;
+    }
+};
+
+}  // namespace
+
+TEST_F(InputShell, PlayButtonsMoveTurnAndPauseThePiece)
+{
+    StartGame();
+    enum Effect { LEFT, RIGHT, DOWN, CW, CCW, PAUSE };
+    const struct {
+        int button;
+        Effect effect;
+    } cases[] = {
+        {0, LEFT}, {2, RIGHT}, {1, DOWN}, {3, CW}, {5, CW}, {4, CCW}, {6, PAUSE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        FreshBar();
+        std::vector<int> expected = Blocks();
+        switch (c.effect) {
+        case LEFT: expected = Shifted(expected, -1); break;
+        case RIGHT: expected = Shifted(expected, 1); break;
+        case DOWN: expected = Shifted(expected, WELL_COLUMNS); break;
+        case CW: expected = Turned(true); break;
+        case CCW: expected = Turned(false); break;
+        case PAUSE: break;
+        }
+        JoyButton(SDL_JOYBUTTONDOWN, c.button);
+        Frame();
+        EXPECT_EQ(Blocks(), expected);
+        EXPECT_EQ(g.joyPressAt, g.prevFrame) << "the press is the frame's";
+        EXPECT_EQ(g.state, c.effect == PAUSE ? TITLE_SCREEN : PLAY_SCREEN);
+        JoyButton(SDL_JOYBUTTONUP, c.button);
+        Frame();
+        EXPECT_EQ(Blocks(), expected) << "one move a press";
+    }
+    EXPECT_TRUE(g.inGame) << "button 6 pauses";
+}
+
+TEST_F(InputShell, PlayMouseAndDirectionsDriveThePaddles)
+{
+    StartGame();
+    const struct {
+        const char* name;
+        void (*press)();
+        void (*release)();
+        int dx, dy;
+    } cases[] = {
+        {"button 100", [] { JoyButton(SDL_JOYBUTTONDOWN, 100); }, [] { JoyButton(SDL_JOYBUTTONUP, 100); }, 0, -5},
+        {"button 101", [] { JoyButton(SDL_JOYBUTTONDOWN, 101); }, [] { JoyButton(SDL_JOYBUTTONUP, 101); }, 0, 5},
+        {"button 102", [] { JoyButton(SDL_JOYBUTTONDOWN, 102); }, [] { JoyButton(SDL_JOYBUTTONUP, 102); }, -5, 0},
+        {"button 103", [] { JoyButton(SDL_JOYBUTTONDOWN, 103); }, [] { JoyButton(SDL_JOYBUTTONUP, 103); }, 5, 0},
+        {"button 104", [] { JoyButton(SDL_JOYBUTTONDOWN, 104); }, [] { JoyButton(SDL_JOYBUTTONUP, 104); }, -5, -5},
+        {"button 105", [] { JoyButton(SDL_JOYBUTTONDOWN, 105); }, [] { JoyButton(SDL_JOYBUTTONUP, 105); }, 5, -5},
+        {"button 106", [] { JoyButton(SDL_JOYBUTTONDOWN, 106); }, [] { JoyButton(SDL_JOYBUTTONUP, 106); }, -5, 5},
+        {"button 107", [] { JoyButton(SDL_JOYBUTTONDOWN, 107); }, [] { JoyButton(SDL_JOYBUTTONUP, 107); }, 5, 5},
+        {"stick left", [] { JoyAxis(0, -20000); }, [] { JoyAxis(0, 0); }, -5, 0},
+        {"stick down", [] { JoyAxis(1, 32767); }, [] { JoyAxis(1, 10000); }, 0, 5},
+        {"stick down-right", [] { JoyAxis(0, 15000); JoyAxis(1, 15000); },
+         [] { JoyAxis(0, -100); JoyAxis(1, 100); }, 5, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Well away from the ends of their runs.
+        g.paddle->x = 150;
+        g.paddle->y = 110;
+        int x = g.paddle->x, y = g.paddle->y;
+        c.press();
+        Frame();
+        EXPECT_EQ(g.padDx, c.dx);
+        EXPECT_EQ(g.padDy, c.dy);
+        EXPECT_EQ(g.paddle->x, x) << "the paddles move in the next tick";
+        Frame();
+        EXPECT_EQ(g.paddle->x, x + c.dx);
+        EXPECT_EQ(g.paddle->y, y + c.dy);
+        Frame();
+        EXPECT_EQ(g.paddle->x, x + 2 * c.dx);
+        c.release();
+        Frame();
+        EXPECT_EQ(g.padDx, 0);
+        EXPECT_EQ(g.padDy, 0);
+        x = g.paddle->x;
+        y = g.paddle->y;
+        Frame();
+        EXPECT_EQ(g.paddle->x, x) << "let go, the paddles stop";
+        EXPECT_EQ(g.paddle->y, y);
+        EXPECT_EQ(g.state, PLAY_SCREEN);
+    }
+
+    // The mouse moves them by its own motion; its buttons mean nothing.
+    g.paddle->x = 150;
+    g.paddle->y = 110;
+    int x = g.paddle->x, y = g.paddle->y;
+    FreshBar();
+    std::vector<int> bar = Blocks();
+    MouseMotion(7, -4);
+    MouseButton();
+    MouseButton(SDL_BUTTON_RIGHT);
+    Frame();
+    EXPECT_EQ(g.paddle->x, x + 7);
+    EXPECT_EQ(g.paddle->y, y - 4);
+    EXPECT_EQ(Blocks(), bar);
+    EXPECT_EQ(g.state, PLAY_SCREEN);
+    EXPECT_EQ(Pending(), 0);
+}
+
+TEST_F(InputShell, AHeldButtonRepeatsFromTwoHundredMilliseconds)
+{
+    // Steps to the left in each frame after the press: the press, a wait
+    // of 200 ms, then every frame; the release frame still takes the key
+    // pushed before it, one step; after it nothing.
+    const struct {
+        Uint32 frameMs;
+        int releaseAfter;     // frames after the press frame
+        int releasedButton;
+        std::vector<int> steps;
+    } cases[] = {
+        {16, 14, 0, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 0, 0}},
+        {45, 5, 3, {1, 0, 0, 0, 0, 2, 1, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frameMs);
+        TearDown();
+        g = GameShell();
+        StartShell();
+        StartGame();
+        FreshBar();
+        while (g.tetrad->MoveRight(g.bucket))
+            ;
+        int before = g.tetrad->block[0];
+        std::vector<int> steps;
+        JoyButton(SDL_JOYBUTTONDOWN, 0);
+        for (size_t f = 0; f < c.steps.size(); f++) {
+            if ((int)f == c.releaseAfter + 1)
+                JoyButton(SDL_JOYBUTTONUP, c.releasedButton);
+            Frame(c.frameMs);
+            steps.push_back(before - g.tetrad->block[0]);
+            before = g.tetrad->block[0];
+        }
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(g.state, PLAY_SCREEN);
+    }
+}
+
+TEST_F(InputShell, AGamePausedWithButtonSixResumes)
+{
+    // Its release on the title screen ends the hold, however the game is
+    // resumed.
+    const struct {
+        const char* name;
+        void (*resume)();
+    } ways[] = {
+        {"ESC", [] { Press(SDLK_ESCAPE); }},
+        {"button 1 on Resume Game", [] {
+             JoyButton(SDL_JOYBUTTONDOWN, 1);
+             JoyButton(SDL_JOYBUTTONUP, 1);
+         }},
+    };
+    StartGame();
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.name);
+        JoyButton(SDL_JOYBUTTONDOWN, 6);
+        Frame();
+        ASSERT_EQ(g.state, TITLE_SCREEN);
+        Frame(80);
+        JoyButton(SDL_JOYBUTTONUP, 6);
+        Frame();
+        Frames(2000);
+        ASSERT_EQ(g.mainMenu->GetChoice(), 1);
+        w.resume();
+        Frame();
+        ASSERT_EQ(g.state, PLAY_SCREEN);
+        Frames(1000);
+        EXPECT_EQ(g.state, PLAY_SCREEN) << "the pause does not come back";
+    }
+}
+
+TEST_F(InputShell, ADirectionHeldAsTheGameEndsIsLetGoOnTheNextScreen)
+{
+    const struct {
+        const char* name;
+        void (*hold)();
+        void (*letGo)();
+    } cases[] = {
+        {"button 103", [] { JoyButton(SDL_JOYBUTTONDOWN, 103); }, [] { JoyButton(SDL_JOYBUTTONUP, 103); }},
+        {"button 106", [] { JoyButton(SDL_JOYBUTTONDOWN, 106); }, [] { JoyButton(SDL_JOYBUTTONUP, 106); }},
+        {"stick", [] { JoyAxis(0, -30000); JoyAxis(1, 30000); },
+         [] { JoyAxis(0, 0); JoyAxis(1, 0); }},
+    };
+    SwitchToTimed();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartGame();
+        c.hold();
+        Frame();
+        ASSERT_TRUE(g.padDx != 0 || g.padDy != 0);
+        EndGameInTheNextFrame();
+        Frame();
+        ASSERT_EQ(g.state, GAMEOVER_SCREEN);
+        c.letGo();
+        Frame();
+        EXPECT_EQ(g.padDx, 0);
+        EXPECT_EQ(g.padDy, 0);
+        // On through the name entry and the tables to the title screen.
+        Press(SDLK_RETURN);
+        Frame();
+        ASSERT_EQ(g.state, HIGHSCORE_SCREEN);
+        Press(SDLK_RETURN);
+        Frame();
+        Press(SDLK_RETURN);
+        Frame();
+        ASSERT_EQ(g.state, TITLE_SCREEN);
+
+        // The next game's paddles stay where they are put.
+        StartGame();
+        int x = g.paddle->x, y = g.paddle->y;
+        Frames(5 * 16);
+        EXPECT_EQ(g.paddle->x, x);
+        EXPECT_EQ(g.paddle->y, y);
+        Press(SDLK_ESCAPE);
+        Frame();
+        g.mainMenu->SetChoice(2);   // End Current Game
+        Press(SDLK_RETURN);
+        Frame();
+        ASSERT_FALSE(g.inGame);
+    }
+}
+
+TEST_F(InputShell, GameOverAndHighScoreButtons)
+{
+    // Game over: any button or mouse button is RETURN, motion means
+    // nothing. Name entry: any button is RETURN. The tables: any button
+    // ends them.
+    const int buttons[] = {0, 1, 6, 100, 107};
+    SwitchToTimed();
+    for (int b : buttons) {
+        SCOPED_TRACE(b);
+        StartGame();
+        EndGameInTheNextFrame();
+        Frame();
+        ASSERT_EQ(g.state, GAMEOVER_SCREEN);
+        MouseMotion(0, 60);
+        JoyAxis(1, 30000);
+        JoyAxis(0, -30000);
+        JoyButton(SDL_JOYBUTTONUP, b);
+        Frame();
+        EXPECT_EQ(g.state, GAMEOVER_SCREEN) << "motion and releases change nothing";
+        JoyAxis(1, 0);
+        JoyAxis(0, 0);
+        Frame();
+
+        JoyButton(SDL_JOYBUTTONDOWN, b);
+        Frame();
+        ASSERT_EQ(g.state, HIGHSCORE_SCREEN);
+        ASSERT_TRUE(g.nameEntry) << "a timed game's score beats the empty table";
+        Press(SDLK_k);
+        Frame();
+        JoyButton(SDL_JOYBUTTONDOWN, b);
+        Frame();
+        EXPECT_FALSE(g.nameEntry) << "the button entered the name";
+        EXPECT_STREQ(g.opt->highscorenames[g.scoreTable][0], "k");
+        EXPECT_EQ(g.state, HIGHSCORE_SCREEN);
+
+        JoyButton(SDL_JOYBUTTONDOWN, b);
+        Frame();
+        EXPECT_EQ(g.state, TITLE_SCREEN);
+        EXPECT_EQ(Pending(), 0);
+    }
+
+    StartGame();
+    EndGameInTheNextFrame();
+    Frame();
+    ASSERT_EQ(g.state, GAMEOVER_SCREEN);
+    MouseButton(SDL_BUTTON_RIGHT);
+    Frame();
+    EXPECT_EQ(g.state, HIGHSCORE_SCREEN) << "a click is RETURN";
 }
