@@ -9,15 +9,16 @@
 # KLOB_E2E_DISPLAY: X display number to use (default: the first free from 90).
 # KLOB_SHOT: where to keep the screenshot of the play screen (optional).
 set -u
-binary=$1
-media=$2
+binary=$(realpath "$1")
+media=$(realpath "$2")
 
 work=$(mktemp -d /tmp/klob-e2e-XXXXXX)
 game=""
 xvfb=""
 cleanup() {
     [ -n "$game" ] && kill "$game" 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    # the display is free again only once its server has gone
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
