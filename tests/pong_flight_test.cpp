@@ -77,6 +77,20 @@ std::string check_ball(Ball& ball, int result)
     return "";
 }
 
+std::string blocks_of(Tetrad& t)
+{
+    std::string s = "piece {";
+    for (int i = 0; i < t.count && i < TETRAD_MAX_BLOCKS; i++)
+        s += (i ? " " : "") + std::to_string(t.block[i]);
+    return s + "}";
+}
+
+std::string ball_of(Ball& ball)
+{
+    return "(" + std::to_string(ball.x) + ", " + std::to_string(ball.y) + ") heading " +
+           std::to_string(ball.angle);
+}
+
 // The game's objects and what the play tick does with them.
 struct Game {
     Paddle paddle;
@@ -103,14 +117,16 @@ struct Game {
             NewPiece();
     }
 
-    void Player()
+    // One key of the player, or none; returns what it did.
+    const char* Player()
     {
         switch (rand() % 12) {
-        case 0: tetrad.MoveLeft(&bucket); break;
-        case 1: tetrad.MoveRight(&bucket); break;
-        case 2: tetrad.Rotate(&bucket, true); break;
-        case 3: tetrad.Rotate(&bucket, false); break;
+        case 0: tetrad.MoveLeft(&bucket); return "move left";
+        case 1: tetrad.MoveRight(&bucket); return "move right";
+        case 2: tetrad.Rotate(&bucket, true); return "rotation clockwise";
+        case 3: tetrad.Rotate(&bucket, false); return "rotation counter-clockwise";
         }
+        return "no key";
     }
 
     void Paddles()
@@ -124,6 +140,18 @@ struct Game {
                 paddle.Init(rand() % 24, rand() % 44);
             break;
         }
+    }
+
+    // Now and then the ball is put anywhere in the well with any heading,
+    // a few turns either way, so that contacts come from every cell and
+    // side, not only along the paths flown from the launch corners.
+    void Scatter()
+    {
+        ball.x = 120 + (float)(rand() % 7201) / 100;
+        ball.y = 40 + (float)(rand() % 15201) / 100;
+        ball.angle = (float)(rand() % 28801) / 10 - 1440;
+        ball.lastmove = get_ticks();
+        ball.launch = ball.lastmove - 1;
     }
 
     // Mostly a frame or two; now and then a hitch, or a stall of up to
@@ -144,6 +172,12 @@ struct Game {
         }
     }
 };
+
+std::string check_pieces(Game& g)
+{
+    std::string fault = check_piece(g.tetrad, "piece");
+    return fault.empty() ? check_piece(g.next, "next piece") : fault;
+}
 
 }  // namespace
 
@@ -185,18 +219,21 @@ TEST(BallFlight, RandomPlayKeepsBallWellAndPiecesSound)
                                 std::to_string(g.opt.ruletetradball) + ", step " +
                                 std::to_string(step) + ": ";
 
+            if (rand() % 100 == 0)
+                g.Scatter();
             g.Time();
             g.Paddles();
+            std::string ball_before = ball_of(g.ball);
+            std::string piece_before_step = blocks_of(g.tetrad);
             int r = g.ball.Move(&g.paddle, &g.bucket, &g.tetrad, &g.next, &g.opt);
             std::string fault = check_ball(g.ball, r);
             if (fault.empty())
                 fault = check_well(g.bucket);
             if (fault.empty())
-                fault = check_piece(g.tetrad, "piece");
-            if (fault.empty())
-                fault = check_piece(g.next, "next piece");
+                fault = check_pieces(g);
             if (!fault.empty()) {
-                ADD_FAILURE() << where << "after the ball step: " << fault << rerun;
+                ADD_FAILURE() << where << "after the ball step from " << ball_before << " over "
+                              << piece_before_step << ": " << fault << rerun;
                 return;
             }
             reactions += g.ball.reacted;
@@ -214,7 +251,19 @@ TEST(BallFlight, RandomPlayKeepsBallWellAndPiecesSound)
             }
             if (rand() % 6 == 0)
                 g.Gravity();
-            g.Player();
+            fault = check_pieces(g);
+            if (!fault.empty()) {
+                ADD_FAILURE() << where << "after gravity: " << fault << rerun;
+                return;
+            }
+            std::string piece_before = blocks_of(g.tetrad);
+            const char* key = g.Player();
+            fault = check_pieces(g);
+            if (!fault.empty()) {
+                ADD_FAILURE() << where << "after the player's " << key << " of " << piece_before
+                              << ": " << fault << rerun;
+                return;
+            }
             if (g.tetrad.HasLanded() && !g.bucket.IsBreaking())
                 g.NewPiece();
 
@@ -225,11 +274,9 @@ TEST(BallFlight, RandomPlayKeepsBallWellAndPiecesSound)
 
             fault = check_well(g.bucket);
             if (fault.empty())
-                fault = check_piece(g.tetrad, "piece");
-            if (fault.empty())
-                fault = check_piece(g.next, "next piece");
+                fault = check_pieces(g);
             if (!fault.empty()) {
-                ADD_FAILURE() << where << "after the pieces moved: " << fault << rerun;
+                ADD_FAILURE() << where << "after drawing: " << fault << rerun;
                 return;
             }
         }
