@@ -102,6 +102,6 @@ void FloorReporter::Finalize()
                  ns / floor, verdict.c_str());
         out << line;
     }
-    out << (allMet ? "Every budget met.\n" : "A budget was missed.\n");
+    out << (allMet ? "Every timing budget met.\n" : "A timing budget was missed.\n");
     out.flush();
 }

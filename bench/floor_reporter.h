@@ -25,9 +25,6 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override;
     void Finalize() override;
 
-    // False once a figure with a budget has missed it.
-    bool AllMet() const { return allMet; }
-
 private:
     struct Figure {
         std::string name;
