@@ -805,3 +805,53 @@ TEST_F(OptionScreen, EachGroupDrawsItsMenusOverTheBackground)
         EXPECT_EQ(g.state, OPTION_SCREEN);
     }
 }
+
+// ------------------------------------------------------- during a paused game
+
+TEST_F(OptionScreen, APausedGameWaitsWhileTheGraphicsGroupAndControlsAreUsed)
+{
+    Press(SDLK_ESCAPE);
+    Frame();
+    Frames(3000);
+    ASSERT_EQ(g.state, PLAY_SCREEN);
+    Press(SDLK_ESCAPE);
+    Frame();
+    ASSERT_EQ(g.state, TITLE_SCREEN);
+    ASSERT_TRUE(g.inGame);
+    Uint32 elapsed = g.pausedElapsed;
+    int score = g.score;
+
+    // "Graphics/Sound...": the effects off, a look at the music, back.
+    g.mainMenu->SetChoice(6);
+    Key(SDLK_RETURN);
+    ASSERT_EQ(g.state, OPTION_SCREEN);
+    ASSERT_TRUE(opt->graphicsmenu.IsActive());
+    Choose(opt->graphicsmenu, 5);
+    Choose(opt->graphicsmenu, 6);
+    Key(SDLK_ESCAPE);
+    Frames(4000);
+    Key(SDLK_ESCAPE);
+    ASSERT_EQ(g.state, TITLE_SCREEN);
+
+    // "Controls...": a new key for moving left, back.
+    g.mainMenu->SetChoice(3);
+    Key(SDLK_RETURN);
+    ASSERT_EQ(g.state, CONTROL_SCREEN);
+    opt->controlsmenu.SetChoice(2);
+    Key(SDLK_RETURN);
+    Key(SDLK_j);
+    Key(SDLK_ESCAPE);
+    ASSERT_EQ(g.state, TITLE_SCREEN);
+
+    EXPECT_TRUE(g.inGame);
+    EXPECT_EQ(text_line(g.mainMenu->text, 1), "Resume Game");
+    EXPECT_EQ(text_line(g.mainMenu->text, 2), "End Current Game");
+    EXPECT_EQ(g.pausedElapsed, elapsed);
+    g.mainMenu->SetChoice(1);
+    Key(SDLK_RETURN);
+    ASSERT_EQ(g.state, PLAY_SCREEN);
+    EXPECT_EQ(get_ticks() - g.gameStart, elapsed) << "the same game on the same clock";
+    EXPECT_EQ(g.score, score);
+    EXPECT_FALSE(opt->GetSoundFx());
+    EXPECT_EQ(opt->GetKey(0), (int)SDLK_j);
+}
