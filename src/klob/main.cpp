@@ -1,5 +1,92 @@
 #include "klob/klob.h"
 
+#ifdef __EMSCRIPTEN__
+
+// In a browser the page owns the loop: it calls one frame per animation
+// frame, and main returns to it after the start-up sequence.
+#include <emscripten.h>
+#include <stdio.h>
+#include <sys/stat.h>
+
+// The page's side (web/storage.js, web/pre.js): klob-config in the working
+// directory links to a folder the browser keeps in its IndexedDB, and that
+// folder is copied into the store whenever the game has written the file.
+extern "C" {
+void web_store_config();
+// The same at once, for a page that is going away.
+void web_store_config_now();
+void web_game_ended();
+}
+
+namespace {
+
+GameShell shell;
+bool ended = false;
+
+// What the configuration file was when last looked at. WriteConfig renames
+// a new file over the old one, so every write changes the inode.
+struct FileMark {
+    bool exists = false;
+    ino_t ino = 0;
+    time_t mtime = 0;
+};
+
+FileMark stored;
+
+bool config_changed()
+{
+    struct stat st;
+    FileMark now;
+    if (stat("klob-config", &st) == 0) {
+        now.exists = true;
+        now.ino = st.st_ino;
+        now.mtime = st.st_mtime;
+    }
+    bool changed = now.exists != stored.exists || now.ino != stored.ino || now.mtime != stored.mtime;
+    stored = now;
+    return changed;
+}
+
+void browser_frame()
+{
+    shell_frame(shell);
+    if (shell.quit) {
+        emscripten_cancel_main_loop();
+        shell_shutdown(shell);
+        SDL_Quit();
+        ended = true;
+    }
+    if (config_changed())
+        web_store_config();
+    if (ended)
+        web_game_ended();
+}
+
+} // namespace
+
+// Closing the page closes the window: the settings are written as the
+// shut-down sequence would write them.
+extern "C" EMSCRIPTEN_KEEPALIVE void klob_page_closing()
+{
+    if (ended || !shell.opt)
+        return;
+    if (!shell.opt->WriteConfig())
+        printf("Settings could not be saved\n");
+    if (config_changed())
+        web_store_config_now();
+}
+
+int main(int, char**)
+{
+    start_sdl();
+    shell_startup(shell);
+    config_changed();
+    emscripten_set_main_loop(browser_frame, 0, 1);
+    return 0;
+}
+
+#else
+
 int main(int, char**)
 {
     start_sdl();
@@ -11,3 +98,5 @@ int main(int, char**)
     SDL_Quit();
     return hand_over_to_menu("/usr/gp2x", "/usr/gp2x/gp2xmenu");
 }
+
+#endif

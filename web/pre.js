@@ -1,0 +1,116 @@
+// Runs before the game's main: the working directory with media/ and
+// klob-config, the folder the browser keeps, the sound effects decoded while
+// the media are unpacked, and the keys left to the browser.
+
+// IMG_Load decodes the images itself, and the mixer decodes sounds through
+// Web Audio; the toolchain's own <img>/<audio> preloading stays off.
+Module['noImageDecoding'] = true;
+Module['noAudioDecoding'] = true;
+
+var KLOB_HOME = '/klob';
+var KLOB_SAVE = '/klob-save';
+var KLOB_CONFIG = 'klob-config';
+
+// The effects, decoded before main runs, by file name (see mixer.js).
+Module['klobSounds'] = {};
+
+// Decoding needs no running audio: an offline context decodes before the
+// page has been allowed to play sound.
+Module['klobDecoder'] = function () {
+  if (!Module['klobOfflineContext']) {
+    var Offline = typeof OfflineAudioContext != 'undefined' ? OfflineAudioContext
+                : typeof webkitOfflineAudioContext != 'undefined' ? webkitOfflineAudioContext : null;
+    if (!Offline) return null;
+    try {
+      Module['klobOfflineContext'] = new Offline(2, 1, 44100);
+    } catch (e) {
+      return null;
+    }
+  }
+  return Module['klobOfflineContext'];
+};
+
+// The SDL layer reads its surfaces back when it locks them (IMG_Load does,
+// for every image); canvases that say so are read faster, and Chromium
+// keeps its advice about it out of the console.
+if (typeof HTMLCanvasElement != 'undefined') {
+  var klobGetContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (type, attributes) {
+    if (type === '2d')
+      attributes = Object.assign({willReadFrequently: true}, attributes);
+    return klobGetContext.call(this, type, attributes);
+  };
+}
+
+Module['preloadPlugins'] = Module['preloadPlugins'] || [];
+Module['preloadPlugins'].push({
+  'canHandle': function (name) {
+    return /\.wav$/i.test(name);
+  },
+  'handle': function (bytes, name, onload, onerror) {
+    var decoder = Module['klobDecoder']();
+    if (!decoder) {
+      onload(bytes);
+      return;
+    }
+    // decodeAudioData takes the buffer over: it gets a copy.
+    var copy = bytes.slice().buffer;
+    decoder.decodeAudioData(copy, function (buffer) {
+      Module['klobSounds'][name] = buffer;
+      onload(bytes);
+    }, function () {
+      onload(bytes);
+    });
+  }
+});
+
+Module['preRun'] = Module['preRun'] || [];
+Module['preRun'].push(function () {
+  try {
+    FS.mkdir(KLOB_HOME);
+  } catch (e) {
+    // made by the media package
+  }
+  FS.mkdir(KLOB_SAVE);
+  FS.mount(IDBFS, {}, KLOB_SAVE);
+  FS.chdir(KLOB_HOME);
+
+  addRunDependency('klob-save');
+  FS.syncfs(true, function (error) {
+    if (error)
+      out('Browser storage could not be read: settings will not be kept');
+    // WriteConfig writes through the link into the kept folder; the file
+    // has to exist for the link to be followed. An empty file reads as no
+    // settings at all, as a missing one does.
+    var saved = KLOB_SAVE + '/' + KLOB_CONFIG;
+    if (!FS.analyzePath(saved).exists)
+      FS.writeFile(saved, '');
+    FS.symlink(saved, KLOB_HOME + '/' + KLOB_CONFIG);
+    removeRunDependency('klob-save');
+  });
+});
+
+// Leaving the page is closing the game's window (see main.cpp).
+Module['onRuntimeInitialized'] = function () {
+  window.addEventListener('pagehide', function () {
+    Module['_klob_page_closing']();
+  });
+};
+
+// Keys the browser keeps: the function keys (reload, full screen, developer
+// tools) and Ctrl or Cmd with a character (reload, close, zoom, ...). The
+// game hears every other key, also when the browser would scroll.
+function klobBrowserKey(event) {
+  if (/^F\d+$/.test(event.key))
+    return true;
+  return (event.ctrlKey || event.metaKey) && event.key.length === 1 && event.key !== ' ';
+}
+
+Module['keyboardListeningElement'] = {
+  addEventListener: function (type, listener) {
+    document.addEventListener(type, function (event) {
+      if (!klobBrowserKey(event))
+        listener(event);
+    });
+  }
+};

@@ -1,0 +1,63 @@
+// The kept folder (/klob-save, IndexedDB through the toolchain's IDBFS) and
+// the page's notice that the game has ended; called from main.cpp.
+
+mergeInto(LibraryManager.library, {
+  $KlobStore__deps: ['$FS', '$IDBFS'],
+  $KlobStore: {
+    folder: '/klob-save',
+    file: '/klob-save/klob-config',
+    busy: false,
+    again: false,
+
+    // One copy into the store at a time; a write during one is copied after.
+    sync: function () {
+      if (KlobStore.busy) {
+        KlobStore.again = true;
+        return;
+      }
+      KlobStore.busy = true;
+      FS.syncfs(false, function (error) {
+        KlobStore.busy = false;
+        if (error)
+          out('Settings could not be kept in the browser');
+        if (KlobStore.again) {
+          KlobStore.again = false;
+          KlobStore.sync();
+        } else if (Module['onConfigKept']) {
+          Module['onConfigKept']();
+        }
+      });
+    }
+  },
+
+  web_store_config__deps: ['$KlobStore'],
+  web_store_config: function () {
+    KlobStore.sync();
+  },
+
+  // A page that is going away has no time for the comparison a sync makes
+  // first: the file goes into the store in one transaction, opened now.
+  web_store_config_now__deps: ['$KlobStore', '$IDBFS'],
+  web_store_config_now: function () {
+    var db = IDBFS.dbs[KlobStore.folder];
+    if (!db)
+      return;
+    try {
+      var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+      var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+      IDBFS.loadLocalEntry(KlobStore.file, function (error, entry) {
+        if (!error)
+          IDBFS.storeRemoteEntry(store, KlobStore.file, entry, function () {});
+      });
+      if (transaction.commit)
+        transaction.commit();
+    } catch (e) {
+      out('Settings could not be kept in the browser');
+    }
+  },
+
+  web_game_ended: function () {
+    if (Module['onGameEnded'])
+      Module['onGameEnded']();
+  }
+});
