@@ -1,0 +1,394 @@
+// The soak: the real game shell, headless, frame by frame on the test clock,
+// under seeded random input, with every invariant checked after every frame.
+// Usage: klob_soak [--seed N] [--frames N] [--log FILE] [--require-coverage]
+// A failure prints its seed and frame; the same arguments replay it exactly.
+#include <SDL.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "config_invariants.h"
+#include "klob/klob.h"
+#include "media/media.h"
+#include "soak_checks.h"
+#include "soak_input.h"
+
+// ------------------------------------------------------------ link-time seams
+
+namespace {
+unsigned soakSeed = 1;
+unsigned startups = 0;
+GameShell* current = nullptr;
+BallSteps ballSteps;
+bool flipStale = false;   // a frame flipped a surface that is not the display's
+bool quickExit = false;   // the shut-down skips the music's second of fading
+// A shuffled track lasts this long on the test clock: the mixer plays on
+// the wall clock, which would make a run unrepeatable.
+const Uint32 TRACK_MS = 95000;
+}  // namespace
+
+extern "C" {
+// The clock the shell seeds rand() from: fixed by the seed, so that the
+// whole run repeats.
+time_t __wrap_time(time_t* t)
+{
+    time_t v = (time_t)(soakSeed * 7919u + startups);
+    if (t)
+        *t = v;
+    return v;
+}
+
+int __real__ZN4Ball4MoveEP6PaddleP6BucketP6TetradS5_P6Option(Ball*, Paddle*, Bucket*, Tetrad*,
+                                                             Tetrad*, Option*);
+int __wrap__ZN4Ball4MoveEP6PaddleP6BucketP6TetradS5_P6Option(Ball* b, Paddle* p, Bucket* w,
+                                                             Tetrad* t, Tetrad* n, Option* o)
+{
+    int r = __real__ZN4Ball4MoveEP6PaddleP6BucketP6TetradS5_P6Option(b, p, w, t, n, o);
+    ballSteps.calls++;
+    ballSteps.last = r;
+    return r;
+}
+
+// The flip only shows the frame. The display library's copy of every frame
+// costs more than the rest of the frame under the sanitizers, so only every
+// sixteenth is shown; every frame must flip the display's current surface.
+int __real_SDL_Flip(SDL_Surface*);
+int __wrap_SDL_Flip(SDL_Surface* s)
+{
+    static unsigned flips = 0;
+    if (s != SDL_GetVideoSurface())
+        flipStale = true;
+    if (flips++ % 16 == 0)
+        return __real_SDL_Flip(s);
+    return 0;
+}
+
+int __wrap_Mix_PlayingMusic()
+{
+    if (!music || quickExit)
+        return 0;
+    if (!current || !current->opt || current->opt->GetMusic() != MUSIC_SHUFFLE)
+        return 1;
+    return get_ticks() - current->musicStart < TRACK_MS;
+}
+}
+
+// ------------------------------------------------------------------ the run
+
+namespace {
+
+struct Args {
+    unsigned seed = 1;
+    long frames = 50000;
+    const char* log = "/dev/null";
+    bool requireCoverage = false;
+};
+
+// What the run has been through, for the closing report.
+struct Coverage {
+    std::set<std::string> seen;
+    void Note(GameShell& g)
+    {
+        static const char* const NAMES[] = {"title", "play", "options", "controls",
+                                            "high scores", "game over"};
+        seen.insert(NAMES[g.state]);
+        Option& o = *g.opt;
+        if (g.state == OPTION_SCREEN) {
+            if (o.graphicsmenu.IsActive())
+                seen.insert("graphics menu");
+            if (o.musicmenu.IsActive())
+                seen.insert("music menu");
+            if (o.rulesmenu.IsActive())
+                seen.insert("rules menu");
+            if (o.ballstackmenu.IsActive())
+                seen.insert("ball+stack menu");
+            if (o.balltetradmenu.IsActive())
+                seen.insert("ball+tetrad menu");
+        }
+        if (g.state == CONTROL_SCREEN && o.IsSettingKey())
+            seen.insert("key setting");
+        if (g.state == HIGHSCORE_SCREEN && g.nameEntry)
+            seen.insert("name entry");
+        if (g.state == PLAY_SCREEN)
+            seen.insert(g.marathonMode ? "marathon game" : "timed game");
+        if (g.state == GAMEOVER_SCREEN)
+            seen.insert(g.marathonMode ? "marathon over" : "time up");
+        if (g.holidayStep == 4)
+            seen.insert("holiday art");
+    }
+    std::string Missing()
+    {
+        std::string out;
+        for (const char* want :
+             {"title", "play", "options", "controls", "high scores", "game over", "graphics menu",
+              "music menu", "rules menu", "ball+stack menu", "ball+tetrad menu", "key setting",
+              "name entry", "marathon game", "timed game", "marathon over", "time up"})
+            if (!seen.count(want))
+                out += std::string(out.empty() ? "" : ", ") + want;
+        return out;
+    }
+};
+
+class Soak {
+public:
+    explicit Soak(const Args& a) : args(a), input(a.seed) {}
+    int Run();
+
+private:
+    Args args;
+    SoakInput input;
+    std::unique_ptr<GameShell> g;
+    Coverage coverage;
+    long frame = 0;
+    long restarts = 0;
+    long probes = 0;
+    int sameState = -1;
+    long sameFrames = 0;
+    std::deque<std::string> recent;   // the last frames, for the failure report
+
+    void Start();
+    void Fail(const std::string& what);
+    void Frame(const std::vector<SDL_Event>& events, Uint32 step);
+    void Restart();
+    void Probe();
+};
+
+int queued_events()
+{
+    SDL_Event peek[32];
+    int n = SDL_PeepEvents(peek, 32, SDL_PEEKEVENT, SDL_ALLEVENTS);
+    return n < 0 ? 0 : n;
+}
+
+std::string describe(const SDL_Event& e)
+{
+    std::ostringstream s;
+    switch (e.type) {
+    case SDL_KEYDOWN: s << "down " << e.key.keysym.sym; break;
+    case SDL_KEYUP: s << "up " << e.key.keysym.sym; break;
+    case SDL_MOUSEMOTION: s << "motion " << e.motion.xrel << "," << e.motion.yrel; break;
+    case SDL_MOUSEBUTTONDOWN: s << "mouse " << (int)e.button.button; break;
+    case SDL_MOUSEBUTTONUP: s << "mouse up " << (int)e.button.button; break;
+    case SDL_JOYAXISMOTION: s << "axis " << (int)e.jaxis.axis << "=" << e.jaxis.value; break;
+    case SDL_JOYBUTTONDOWN: s << "joy " << (int)e.jbutton.button; break;
+    case SDL_JOYBUTTONUP: s << "joy up " << (int)e.jbutton.button; break;
+    default: s << "event " << (int)e.type; break;
+    }
+    return s.str();
+}
+
+void Soak::Start()
+{
+    startups++;
+    g.reset(new GameShell());
+    current = g.get();
+    shell_startup(*g);
+}
+
+void Soak::Fail(const std::string& what)
+{
+    fflush(stdout);
+    fprintf(stderr, "SOAK FAILURE seed %u frame %ld: %s\n", args.seed, frame, what.c_str());
+    fprintf(stderr, "last frames (frame: screen, clock step, events):\n");
+    for (const std::string& line : recent)
+        fprintf(stderr, "  %s\n", line.c_str());
+    fprintf(stderr, "replay: klob_soak --seed %u --frames %ld\n", args.seed, frame);
+    fflush(stderr);
+    _exit(1);
+}
+
+void Soak::Frame(const std::vector<SDL_Event>& events, Uint32 step)
+{
+    frame++;
+    std::ostringstream line;
+    line << frame << ": screen " << g->state << ", +" << step << " ms";
+    for (const SDL_Event& e : events) {
+        SDL_Event copy = e;
+        SDL_PushEvent(&copy);
+        line << ", " << describe(e);
+    }
+    recent.push_back(line.str());
+    if (recent.size() > 24)
+        recent.pop_front();
+
+    FrameBefore pre = before_frame(*g);
+    ballSteps = BallSteps();
+    ticks_advance(step);
+    shell_frame(*g);
+    std::string broken = frame_violation(pre, *g, ballSteps);
+    if (flipStale)
+        broken = "the frame flipped a surface that is not the display's";
+    if (!broken.empty())
+        Fail(broken);
+    coverage.Note(*g);
+
+    if (g->state == sameState) {
+        sameFrames++;
+    } else {
+        sameState = g->state;
+        sameFrames = 0;
+    }
+    if (g->quit)
+        Restart();
+}
+
+// The loop has ended (q or "Quit"): the settings are saved at shut-down and
+// a new start reads them back unchanged.
+void Soak::Restart()
+{
+    restarts++;
+    std::string saved = option_state(*g->opt, true);
+    // The fade waits a second of wall time: only some shut-downs take it,
+    // the others find the music stopped.
+    quickExit = restarts % 8 != 1;
+    shell_shutdown(*g);
+    quickExit = false;
+    std::string broken = file_violation(slurp("klob-config"));
+    if (!broken.empty())
+        Fail("klob-config saved at exit: " + broken);
+    Start();
+    std::string read = option_state(*g->opt);
+    if (read != saved)
+        Fail("settings after a restart differ:\nsaved " + saved + "\nread  " + read);
+}
+
+// Every screen can be left for the title screen: Escape, RETURN or any key,
+// as the screen asks, within a few frames.
+void Soak::Probe()
+{
+    if (g->state == TITLE_SCREEN)
+        return;
+    probes++;
+    int from = g->state;
+    for (int i = 0; i < 100; i++) {
+        SDL_Event e;
+        if (g->state == HIGHSCORE_SCREEN)
+            e = soak_key(SDL_KEYDOWN, g->nameEntry ? SDLK_RETURN : SDLK_SPACE);
+        else if (g->state == GAMEOVER_SCREEN)
+            e = soak_key(SDL_KEYDOWN, SDLK_RETURN);
+        else
+            e = soak_key(SDL_KEYDOWN, SDLK_ESCAPE);
+        Frame({e}, 16);
+        if (g->state == TITLE_SCREEN)
+            return;
+    }
+    std::ostringstream s;
+    s << "screen " << from << " could not be left for the title screen in 100 frames "
+      << "(now on screen " << g->state << ")";
+    Fail(s.str());
+}
+
+int Soak::Run()
+{
+    soakSeed = args.seed;
+    ticks_set(1000);
+    Start();
+    auto began = std::chrono::steady_clock::now();
+    while (frame < args.frames) {
+        std::vector<SDL_Event> events;
+        if (queued_events() < 16)
+            events = input.Next(*g);
+        Frame(events, input.NextStep());
+        // A screen kept for long, and now and then any screen, must still
+        // let the player out.
+        if (sameFrames > 40000 || input.Below(5000) == 0)
+            Probe();
+    }
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+
+    std::string seen;
+    for (const std::string& s : coverage.seen)
+        seen += (seen.empty() ? "" : ", ") + s;
+    fprintf(stderr,
+            "soak seed %u: %ld frames, %.0f s of game clock, %ld restarts, %ld exit probes, "
+            "%.1f s (%.0f frames/s)\nvisited: %s\n",
+            args.seed, frame, (get_ticks() - 1000) / 1000.0, restarts, probes, seconds,
+            frame / (seconds > 0 ? seconds : 1), seen.c_str());
+    std::string missing = coverage.Missing();
+    if (!missing.empty()) {
+        fprintf(stderr, "not visited: %s\n", missing.c_str());
+        if (args.requireCoverage) {
+            fprintf(stderr, "SOAK FAILURE seed %u: screens not visited\n", args.seed);
+            return 1;
+        }
+    }
+    shell_shutdown(*g);
+    g.reset();
+    fprintf(stderr, "soak seed %u: ok\n", args.seed);
+    return 0;
+}
+
+bool parse(int argc, char** argv, Args& a)
+{
+    for (int i = 1; i < argc; i++) {
+        std::string arg = argv[i];
+        bool more = i + 1 < argc;
+        if (arg == "--seed" && more)
+            a.seed = (unsigned)strtoul(argv[++i], nullptr, 10);
+        else if (arg == "--frames" && more)
+            a.frames = strtol(argv[++i], nullptr, 10);
+        else if (arg == "--log" && more)
+            a.log = argv[++i];
+        else if (arg == "--require-coverage")
+            a.requireCoverage = true;
+        else
+            return false;
+    }
+    return true;
+}
+
+// A scratch working directory whose media is the generated one.
+bool enter_scratch_dir()
+{
+    const char* media = getenv("KLOB_MEDIA");
+    if (!media)
+        media = KLOB_MEDIA_DIR;
+    char dir[] = "/tmp/klob-soak-XXXXXX";
+    if (!mkdtemp(dir))
+        return false;
+    std::string link = std::string(dir) + "/media";
+    if (symlink(media, link.c_str()) != 0 || chdir(dir) != 0)
+        return false;
+    fprintf(stderr, "soak: working in %s, media from %s\n", dir, media);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Args args;
+    if (!parse(argc, argv, args)) {
+        fprintf(stderr, "usage: %s [--seed N] [--frames N] [--log FILE] [--require-coverage]\n",
+                argv[0]);
+        return 2;
+    }
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (!enter_scratch_dir()) {
+        perror("soak: scratch directory");
+        return 2;
+    }
+    // The game's own lines (a few every frame) go to the log.
+    if (!freopen(args.log, "w", stdout)) {
+        perror("soak: log");
+        return 2;
+    }
+    start_sdl();
+    Soak soak(args);
+    int rc = soak.Run();
+    SDL_Quit();
+    return rc;
+}
