@@ -1,0 +1,385 @@
+// A desktop run: how it is recognised, the settings it asks SDL for, the
+// frame pacing, and the event stream's key repeat and folding.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "harness.h"
+#include "klob/desktop.h"
+#include "klob/pad.h"
+#include "shell_driver.h"
+
+TEST(Desktop, DriversOfAWindowSystemAreTheDesktopOnes)
+{
+    const struct {
+        const char* name;
+        bool desktop;
+    } cases[] = {
+        {"x11", true},      {"wayland", true},     {"wayland,x11", true}, {"dummy,x11", true},
+        {"dummy", false},   {"kmsdrm", false},     {"fbcon", false},      {"offscreen", false},
+        {"x11x", false},    {"wayland2", false},   {"X11", false},        {"", false},
+        {",", false},       {nullptr, false},
+    };
+    for (auto c : cases)
+        EXPECT_EQ(desktop_driver(c.name), c.desktop) << (c.name ? c.name : "(none)");
+}
+
+TEST(Desktop, BeforeSdlStartsTheDriverSettingDecidesElseADisplayToConnectTo)
+{
+    const struct {
+        const char *driver, *x, *wayland;
+        bool desktop;
+    } cases[] = {
+        {nullptr, ":0", nullptr, true},
+        {nullptr, nullptr, "wayland-0", true},
+        {"", ":96", nullptr, true},            // an empty setting is no setting
+        {"x11", nullptr, nullptr, true},
+        {"dummy", ":0", "wayland-0", false},   // the handheld's tests, headless runs
+        {"fbcon", nullptr, nullptr, false},
+        {nullptr, nullptr, nullptr, false},    // a console without a window system
+        {nullptr, "", "", false},
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(std::string(c.driver ? c.driver : "-") + " " + (c.x ? c.x : "-") + " " +
+                     (c.wayland ? c.wayland : "-"));
+        EXPECT_EQ(desktop_expected(c.driver, c.x, c.wayland), c.desktop);
+    }
+}
+
+TEST(Desktop, TheWindowTakesTheLargestWholeFactorThatFits)
+{
+    const struct {
+        int w, h, scale;
+    } cases[] = {
+        {1024, 768, 3},  {1280, 1024, 4}, {1920, 1080, 4}, {1366, 768, 3},  {1280, 720, 3},
+        {2560, 1440, 6}, {3840, 2160, 9}, {640, 480, 2},   {639, 480, 1},   {640, 479, 1},
+        {320, 240, 1},   {300, 200, 1},   {0, 0, 1},       {-5, 768, 1},
+    };
+    for (auto c : cases)
+        EXPECT_EQ(window_scale(c.w, c.h), c.scale) << c.w << "x" << c.h;
+}
+
+TEST(Desktop, ASettingTheUserMadeIsKept)
+{
+    const char* name = "KLOB_DESKTOP_TEST_SETTING";
+    unsetenv(name);
+    EXPECT_TRUE(default_setting(name, "3"));
+    EXPECT_STREQ(getenv(name), "3");
+    EXPECT_FALSE(default_setting(name, "4"));
+    EXPECT_STREQ(getenv(name), "3");
+    setenv(name, "", 1);
+    EXPECT_FALSE(default_setting(name, "4")) << "set to nothing is set";
+    EXPECT_STREQ(getenv(name), "");
+    unsetenv(name);
+}
+
+TEST(Desktop, AGraphicsCardShowsAsItsDeviceNodes)
+{
+    mkdir("dri", 0755);
+    EXPECT_FALSE(gpu_present("dri")) << "empty";
+    EXPECT_FALSE(gpu_present("no-such-dir"));
+    mkdir("dri/by-path", 0755);
+    EXPECT_FALSE(gpu_present("dri"));
+    for (const char* node : {"dri/card0", "dri/renderD128"}) {
+        SCOPED_TRACE(node);
+        write_file(node, "");
+        EXPECT_TRUE(gpu_present("dri"));
+        unlink(node);
+    }
+}
+
+// The handheld (and a headless run) gets none of the desktop's settings.
+TEST(Desktop, SetupOffTheDesktopAsksForNothing)
+{
+    const char* names[] = {"SDL12COMPAT_WINDOW_SCALING", "SDL12COMPAT_SCALE_METHOD",
+                           "SDL12COMPAT_SYNC_TO_VBLANK", "SDL12COMPAT_USE_GAME_CONTROLLERS",
+                           "SDL_MOUSE_RELATIVE_SCALING", "SDL_RENDER_DRIVER",
+                           "SDL_FRAMEBUFFER_ACCELERATION"};
+    for (const char* n : names)
+        unsetenv(n);
+    ASSERT_STREQ(getenv("SDL_VIDEODRIVER"), "dummy");
+    desktop_setup();
+    for (const char* n : names)
+        EXPECT_EQ(getenv(n), nullptr) << n;
+    EXPECT_FALSE(shell_pad().IsMapped()) << "the handheld's joystick keeps its numbers";
+    EXPECT_FALSE(desktop_run());
+
+    // A player who asks sdl12-compat for the mapping gets the pad layout.
+    setenv("SDL12COMPAT_USE_GAME_CONTROLLERS", "1", 1);
+    desktop_setup();
+    const SDL_version* v = SDL_Linked_Version();
+    EXPECT_EQ(shell_pad().IsMapped(), v->patch >= 50);
+    unsetenv("SDL12COMPAT_USE_GAME_CONTROLLERS");
+    shell_pad().SetMapped(false);
+}
+
+// ---------------------------------------------------------------- pacing
+
+namespace {
+
+// Runs frames of the given work times (cycled) through a pacer; the frame
+// start times and the waits.
+struct PacedRun {
+    std::vector<Uint32> starts;
+    std::vector<Uint32> waits;
+};
+
+PacedRun pace(int hz, const std::vector<Uint32>& work, int frames, Uint32 t = 5000)
+{
+    FramePacer pacer(hz);
+    PacedRun r;
+    pacer.Wait(t);
+    for (int i = 0; i < frames; i++) {
+        r.starts.push_back(t);
+        t += work[i % work.size()];
+        Uint32 w = pacer.Wait(t);
+        r.waits.push_back(w);
+        t += w;
+    }
+    r.starts.push_back(t);
+    return r;
+}
+
+}  // namespace
+
+TEST(Pacing, ALoopTheDisplayDoesNotHoldRunsAtTheRate)
+{
+    const struct {
+        int hz;
+        Uint32 work;
+        int rate;   // frames a second that come out
+    } cases[] = {{60, 2, 60}, {60, 12, 60}, {0, 2, 60}, {144, 1, 144}, {50, 5, 50}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.hz);
+        EXPECT_EQ(FramePacer(c.hz).Rate(), c.rate);
+        PacedRun r = pace(c.hz, {c.work}, c.rate * 10);
+        Uint32 took = r.starts.back() - r.starts.front();
+        EXPECT_NEAR((double)took, 10000.0, 1000.0 / c.rate) << "ten seconds of frames";
+        for (size_t i = 1; i < r.starts.size(); i++) {
+            Uint32 frame = r.starts[i] - r.starts[i - 1];
+            EXPECT_GE(frame, 1000u / c.rate);
+            EXPECT_LE(frame, 1000u / c.rate + 1);
+        }
+    }
+}
+
+TEST(Pacing, ADisplayThatHoldsEachFlipIsNotWaitedFor)
+{
+    // Flips held to 60 Hz: 16.67 ms apart, as 17, 17, 16.
+    PacedRun r = pace(60, {17, 17, 16}, 600);
+    for (Uint32 w : r.waits)
+        EXPECT_LE(w, 1u);
+}
+
+TEST(Pacing, AFallenBehindLoopDoesNotHurry)
+{
+    // A 100 ms stall, then frames of 2 ms of work: each of them is still
+    // waited out to a whole frame, none is run at once to catch up.
+    std::vector<Uint32> work(40, 2);
+    work[10] = 100;
+    PacedRun r = pace(60, work, 40);
+    for (size_t i = 11; i < r.waits.size(); i++)
+        EXPECT_GE(r.waits[i], 13u) << "frame " << i;
+    // The frame right after the stall starts a fresh count.
+    EXPECT_EQ(r.waits[10], 0u);
+}
+
+// ------------------------------------------------------------ key repeat
+
+TEST(KeyRepeatTest, RepeatsByElapsedTimeWithTheDelayAndIntervalAskedFor)
+{
+    const SDL_Event left = [] {
+        SDL_Event e;
+        SDL_memset(&e, 0, sizeof(e));
+        e.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.sym = SDLK_LEFT;
+        return e;
+    }();
+    SDL_Event leftUp = left;
+    leftUp.type = SDL_KEYUP;
+    leftUp.key.state = SDL_RELEASED;
+    SDL_Event rightUp = leftUp;
+    rightUp.key.keysym.sym = SDLK_RIGHT;
+
+    KeyRepeat r;
+    r.Set(200, 20);
+    r.Seen(left, 1000, true);
+    EXPECT_TRUE(r.Holding());
+    EXPECT_EQ(r.Held().key.keysym.sym, SDLK_LEFT);
+    const struct {
+        Uint32 at;
+        int due;
+    } steps[] = {
+        {1100, 0}, {1199, 0}, {1200, 1}, {1210, 0}, {1219, 0}, {1220, 1},
+        {1260, 2},   // 1240 and 1260
+        {1261, 0},
+        {2000, 4},   // a stalled frame gets a few, not all 37
+        {2001, 0}, {2020, 1},
+    };
+    for (auto s : steps)
+        EXPECT_EQ(r.Due(s.at, true), s.due) << "at " << s.at;
+
+    r.Seen(rightUp, 2030, false);
+    EXPECT_EQ(r.Due(2040, true), 1) << "another key's release changes nothing";
+    r.Seen(leftUp, 2050, false);
+    EXPECT_EQ(r.Due(2100, true), 0);
+
+    r.Seen(left, 3000, true);
+    EXPECT_EQ(r.Due(3300, false), 0) << "let go of, though its release is not seen yet";
+    EXPECT_FALSE(r.Holding());
+    EXPECT_EQ(r.Due(3400, true), 0);
+
+    r.Seen(left, 4000, false);
+    EXPECT_FALSE(r.Holding()) << "a pushed key-down of a key not held repeats nothing";
+
+    KeyRepeat off;
+    off.Seen(left, 1000, true);
+    EXPECT_EQ(off.Due(5000, true), 0) << "without a delay there is no repeat";
+}
+
+TEST(KeyRepeatTest, TakesOverFromSdl)
+{
+    SDL_EnableKeyRepeat(200, 20);
+    KeyRepeat r;
+    r.TakeOver();
+    int delay = -1, interval = -1;
+    SDL_GetKeyRepeat(&delay, &interval);
+    EXPECT_EQ(delay, 0);
+    EXPECT_EQ(interval, 0);
+    SDL_Event e;
+    SDL_memset(&e, 0, sizeof(e));
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_DOWN;
+    r.Seen(e, 0, true);
+    EXPECT_EQ(r.Due(199, true), 0);
+    EXPECT_EQ(r.Due(200, true), 1);
+    EXPECT_EQ(r.Due(240, true), 2);
+    r.TakeOver();
+    EXPECT_EQ(r.Due(260, true), 1) << "a second call keeps the taken settings";
+    SDL_EnableKeyRepeat(200, 20);
+}
+
+// ---------------------------------------------------- the event stream
+
+namespace {
+
+class DesktopShell : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        reset_event_stream();
+        ShellTest::SetUp();
+    }
+    void TearDown() override
+    {
+        SDL_GetKeyState(nullptr)[SDLK_LEFT] = 0;
+        desktop_run_set(false);
+        reset_event_stream();
+        ShellTest::TearDown();
+        SDL_EnableKeyRepeat(200, 20);
+    }
+
+    // Key-downs of sym that one frame's polling hands on.
+    int DownsInAFrame(SDLKey sym, Uint32 ms)
+    {
+        ticks_advance(ms);
+        int n = 0;
+        SDL_Event e;
+        while (poll_event(g, e))
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == sym)
+                n++;
+        return n;
+    }
+
+    static void Motions(int count, int yrel)
+    {
+        for (int i = 0; i < count; i++)
+            MouseMotion(0, yrel);
+    }
+};
+
+}  // namespace
+
+TEST_F(DesktopShell, AHeldKeyRepeatsFiftyTimesASecondAtSixtyFrames)
+{
+    g.state = PLAY_SCREEN;   // a screen that reads every event
+    for (bool desktop : {true, false}) {
+        SCOPED_TRACE(desktop ? "desktop" : "handheld");
+        desktop_run_set(desktop);
+        reset_event_stream();
+        SDL_GetKeyState(nullptr)[SDLK_LEFT] = 1;
+        Press(SDLK_LEFT);
+        int downs = DownsInAFrame(SDLK_LEFT, 16);
+        EXPECT_EQ(downs, 1);
+        int most = 0;
+        for (int f = 0; f < 63; f++) {   // to 1008 ms after the press
+            int n = DownsInAFrame(SDLK_LEFT, 16);
+            most = n > most ? n : most;
+            downs += n;
+        }
+        if (desktop) {
+            EXPECT_EQ(downs, 1 + 41) << "the press, then one every 20 ms from 200 ms";
+            EXPECT_LE(most, 2) << "spread over the frames";
+        } else {
+            EXPECT_EQ(downs, 1) << "the handheld's repeat stays SDL's";
+        }
+        SDL_GetKeyState(nullptr)[SDLK_LEFT] = 0;
+        Release(SDLK_LEFT);
+        EXPECT_EQ(DownsInAFrame(SDLK_LEFT, 16), 0);
+        EXPECT_EQ(DownsInAFrame(SDLK_LEFT, 500), 0) << "let go, it stops";
+    }
+}
+
+TEST_F(DesktopShell, TheOneEventMenuIsNotLeftBehindByMotion)
+{
+    // A burst of mouse motion or stick events, then ESC. The Graphics/Sound
+    // menu reads one event a frame; on a desktop the burst comes as one.
+    const struct {
+        const char* name;
+        void (*burst)();
+        int joyPrevY;
+    } cases[] = {
+        {"mouse", [] { Motions(120, 1); }, 0},
+        {"stick", [] { for (int i = 0; i < 120; i++) JoyAxis(1, 15000 + i * 100); }, 1},
+    };
+    for (const auto& c : cases) {
+        for (bool desktop : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (desktop ? " desktop" : " handheld"));
+            TearDown();
+            g = GameShell();
+            SetUp();
+            desktop_run_set(desktop);
+            g.state = OPTION_SCREEN;
+            ASSERT_TRUE(g.opt->graphicsmenu.IsActive());
+            int choice = g.opt->graphicsmenu.GetChoice();
+            c.burst();
+            Press(SDLK_ESCAPE);
+            Frame();
+            Frame();
+            if (desktop) {
+                EXPECT_EQ(g.state, TITLE_SCREEN) << "ESC came in the second frame";
+                EXPECT_EQ(g.joyPrevY, c.joyPrevY);
+                EXPECT_EQ(g.opt->graphicsmenu.GetChoice(), choice) << "the step it pushed came after ESC";
+            } else {
+                EXPECT_EQ(g.state, OPTION_SCREEN) << "the handheld's loop reads them one by one";
+            }
+        }
+    }
+}
+
+TEST_F(DesktopShell, MenusThatReadEveryEventAreNotFolded)
+{
+    // Ten motions of 10 on the title screen: two steps of more than 40
+    // (folded into one motion they would be a single step).
+    desktop_run_set(true);
+    ASSERT_EQ(g.mainMenu->GetChoice(), 1);
+    Motions(10, 10);
+    Frame();
+    EXPECT_EQ(g.mainMenu->GetChoice(), 3);
+}
