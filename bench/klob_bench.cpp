@@ -31,6 +31,19 @@ static void floor_blit(benchmark::State& state)
     }
 }
 
+// The same blit with the background held with an alpha channel, as images
+// were held before opaque ones lost it: the floor the budgets were set on.
+static void alpha_blit(benchmark::State& state)
+{
+    SDL_Surface* screen = shell.screen;
+    SDL_Surface* alpha = SDL_DisplayFormatAlpha(back);
+    for (auto _ : state) {
+        SDL_Rect at = {0, 0, 0, 0};
+        benchmark::DoNotOptimize(SDL_BlitSurface(alpha, nullptr, screen, &at));
+    }
+    SDL_FreeSurface(alpha);
+}
+
 // Frames of the busy game, put back every SCENE_CYCLE frames so the game
 // stays as busy (the flash never ends, the well never fills). The tick and
 // its drawing, and with flip the flip that ends the frame too.
@@ -192,6 +205,7 @@ static void register_all()
     using benchmark::RegisterBenchmark;
     // the floor first: every later figure is given as a ratio to it
     RegisterBenchmark(FLOOR, floor_blit);
+    RegisterBenchmark("background blit held with alpha", alpha_blit);
     RegisterBenchmark(PLAY, play_frame);
     RegisterBenchmark("play frame with flip", play_frame_flip);
     RegisterBenchmark("SDL_Flip", flip);

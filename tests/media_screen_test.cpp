@@ -1,3 +1,4 @@
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <stdio.h>
@@ -190,7 +191,7 @@ protected:
 
 }  // namespace
 
-TEST_F(ScreenTest, LoadGraphicsFillsEverySlotFromItsFileWithAlpha)
+TEST_F(ScreenTest, LoadGraphicsFillsEverySlotFromItsFile)
 {
     write_all_but();
     StdoutCapture out;
@@ -202,7 +203,7 @@ TEST_F(ScreenTest, LoadGraphicsFillsEverySlotFromItsFileWithAlpha)
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->w, im.w);
         EXPECT_EQ(s->h, im.h);
-        EXPECT_NE(s->format->Amask, 0u) << "converted with alpha";
+        EXPECT_EQ(s->format->Amask, 0u) << "a file without alpha is held without it";
         EXPECT_EQ(cell_at(s, im.w - 1, im.h - 1), im.slot == &back ? im.h - 1 : id_of(im.slot));
     }
 
@@ -489,8 +490,13 @@ TEST(ScreenMedia, GeneratedImagesLoadAndFitTheScreen)
     EXPECT_EQ(out.Text(), "");
     for (const Image& im : IMAGES) {
         ASSERT_NE(*im.slot, nullptr) << im.file;
-        EXPECT_NE((*im.slot)->format->Amask, 0u) << im.file;
+        // Held with alpha exactly when the file has it.
+        SDL_Surface* raw = IMG_Load((std::string("media/") + im.file).c_str());
+        ASSERT_NE(raw, nullptr) << im.file;
+        EXPECT_EQ((*im.slot)->format->Amask != 0, raw->format->Amask != 0) << im.file;
+        SDL_FreeSurface(raw);
     }
+    EXPECT_EQ(back->format->Amask, 0u) << "the background is opaque";
     EXPECT_EQ(back->w, 320);
     EXPECT_EQ(back->h, 240);
 }

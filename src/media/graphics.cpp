@@ -79,7 +79,10 @@ SDL_Surface* read_image(const char* path)
         printf("Couldn't load image %s.\n", path);
         return nullptr;
     }
-    SDL_Surface* converted = SDL_DisplayFormatAlpha(raw);
+    // An image without an alpha channel is held without one: it is drawn
+    // the same, by a plain copy instead of a blend of every pixel.
+    bool opaque = raw->format->Amask == 0 && !(raw->flags & SDL_SRCCOLORKEY);
+    SDL_Surface* converted = opaque ? SDL_DisplayFormat(raw) : SDL_DisplayFormatAlpha(raw);
     SDL_FreeSurface(raw);
     return converted;
 }
