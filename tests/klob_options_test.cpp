@@ -553,15 +553,17 @@ TEST_F(OptionScreen, RuleFrequencyJunkAndTogglesCycle)
 
     const struct {
         int line;
-        bool (Option::*get)();
+        bool (*get)(Option*);
     } toggles[] = {
-        {4, &Option::GetTetSpeedUp}, {5, &Option::GetBallSpeedsUp}, {6, &Option::GetRandomRule}};
+        {4, [](Option* o) { return o->GetTetSpeedUp(); }},
+        {5, [](Option* o) { return o->GetBallSpeedsUp(); }},
+        {6, [](Option* o) { return o->GetRandomRule(); }}};
     for (const auto& t : toggles) {
-        bool before = (opt->*t.get)();
+        bool before = t.get(opt);
         Choose(opt->rulesmenu, t.line);
-        EXPECT_EQ((opt->*t.get)(), !before) << "line " << t.line;
+        EXPECT_EQ(t.get(opt), !before) << "line " << t.line;
         Choose(opt->rulesmenu, t.line);
-        EXPECT_EQ((opt->*t.get)(), before) << "line " << t.line;
+        EXPECT_EQ(t.get(opt), before) << "line " << t.line;
         EXPECT_EQ(fx.Last(), tick);
     }
     EXPECT_EQ(g.state, OPTION_SCREEN);
