@@ -1,0 +1,20 @@
+# Desktop installation:
+#   make install   [PREFIX=/usr/local] [DESTDIR=]   the game, its media, the
+#                  `klob` launcher, desktop entry, icon, metainfo, man page
+#   make uninstall [PREFIX=/usr/local] [DESTDIR=]   removes what install put there
+# make test runs test-install: an install into a scratch prefix, the
+# launcher started under Xvfb with a scratch HOME, and the uninstall.
+PREFIX ?= /usr/local
+
+.PHONY: install uninstall test-install
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+uninstall:
+	DESTDIR="$(DESTDIR)" ./dist/uninstall.sh $(BUILD) "$(PREFIX)"
+
+test-install: build
+	./tests/install_test.sh $(BUILD)
+
+TEST_STEPS += test-install
