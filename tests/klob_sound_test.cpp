@@ -364,6 +364,21 @@ TEST_F(Sound, AfterAGameShuffleTakesAFreshTrack)
     EXPECT_LE(opt->currentmusic, MUSIC_LAST_TRACK);
 }
 
+// The mixer waits for a fade-out to end before it frees a track; going on
+// at once must not stall the game (the real clock tells).
+TEST_F(Sound, GoingOnDuringTheFadeDoesNotWaitForIt)
+{
+    PlayTimedGameToTheEnd();
+    ticks_advance(300);
+    Press(SDLK_RETURN);
+    ASSERT_EQ(Mix_FadingMusic(), MIX_FADING_OUT);
+    Uint32 before = SDL_GetTicks();
+    Frame();
+    EXPECT_LT(SDL_GetTicks() - before, 400u);
+    ASSERT_NE(g.state, GAMEOVER_SCREEN);
+    EXPECT_TRUE(Mix_PlayingMusic());
+}
+
 TEST_F(Sound, AfterAGameAFixedTrackStartsOverLooping)
 {
     PickMusic(4);

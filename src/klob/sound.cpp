@@ -40,6 +40,10 @@ bool music_start(GameShell& g, const char* file)
 
 void music_after_game(GameShell& g)
 {
+    // The mixer waits for a fade-out to end before it frees or restarts a
+    // track; a player who goes on at once should not see the game stall.
+    if (Mix_FadingMusic() == MIX_FADING_OUT)
+        Mix_HaltMusic();
     if (g.opt->GetMusic() == MUSIC_SHUFFLE)
         music_start(g, g.opt->GetMusicFile());
     else if (music)
