@@ -30,7 +30,7 @@ struct Item {
     int arg;
 };
 
-Item items[512];
+Item items[16384];
 int itemCount = -1;   // -1: not parsed yet
 int nextItem = 0;
 long startMs = -1;
@@ -79,7 +79,7 @@ void parse_items()
             continue;
         items[itemCount++] = it;
         // a key is a press and, one poll later, its release
-        if (!strcmp(kind, "key") && itemCount < 512)
+        if (!strcmp(kind, "key") && itemCount < (int)(sizeof(items) / sizeof(items[0])))
             items[itemCount++] = Item{ms, 'U', arg};
     }
 }
