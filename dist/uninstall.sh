@@ -12,6 +12,9 @@ dest=${DESTDIR:-}
 case $prefix in /*) ;; *) prefix=$(pwd)/$prefix ;; esac
 case $dest in /* | "") ;; *) dest=$(pwd)/$dest ;; esac
 
+[ -f "$build/cmake_install.cmake" ] ||
+    { echo "uninstall: $build is not a configured build (make build first)"; exit 1; }
+
 stage=$(mktemp -d "${TMPDIR:-/tmp}/klob-uninstall-XXXXXX")
 trap 'rm -rf "$stage"' EXIT
 DESTDIR="$stage" cmake --install "$build" --prefix "$prefix" >/dev/null

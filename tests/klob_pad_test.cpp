@@ -413,6 +413,25 @@ TEST_F(PadShell, OptionMenusStepWithTheDpadAndTheMusicMenuLeavesWithStart)
     EXPECT_EQ(g.state, OPTION_SCREEN);
 }
 
+TEST_F(PadShell, RulesMenuStepsWithTheDpadAndChoosesWithTheBottomButton)
+{
+    g.mainMenu->SetChoice(2);   // "Rules/Difficulty..."
+    Click(PAD_A);
+    ASSERT_EQ(g.state, OPTION_SCREEN);
+    ASSERT_TRUE(g.opt->rulesmenu.IsActive());
+    g.opt->rulesmenu.SetChoice(10);
+    Click(PAD_DPAD_DOWN);
+    EXPECT_EQ(g.opt->rulesmenu.GetChoice(), 11);
+    Click(PAD_DPAD_DOWN);
+    EXPECT_EQ(g.opt->rulesmenu.GetChoice(), 12);   // back to the title screen
+    Click(PAD_START);
+    EXPECT_EQ(g.state, OPTION_SCREEN) << "Start is no ESC here";
+    Click(PAD_B);
+    EXPECT_EQ(g.state, OPTION_SCREEN) << "nor is the right face button RETURN";
+    Click(PAD_A);
+    EXPECT_EQ(g.state, TITLE_SCREEN);
+}
+
 TEST_F(PadShell, ControlScreenStepsWithTheDpadAndChoosesWithTheBottomButton)
 {
     g.mainMenu->SetChoice(3);   // "Controls..."
