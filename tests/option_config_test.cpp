@@ -427,6 +427,18 @@ TEST(OptionConfig, ReaderCases)
              EXPECT_EQ(text_line(o.controlsmenu.text, 3), "Tetrad Move Right = unknown key");
              EXPECT_EQ(text_line(o.controlsmenu.text, 6), "Tetrad Rotate CCW = unknown key");
          }},
+        {"a key another binding holds is traded, never shared",
+         "keytetleft = 275\nkeytetright = 275\nkeytetdown = 32\nkeytetcw = 276\n",
+         none,
+         [](Option& o) {
+             // Defaults left 276, right 275, down 274, cw 273, ccw 32.
+             EXPECT_EQ(o.GetKey(0), 273) << "left gave 275 to right, then took cw's 273";
+             EXPECT_EQ(o.GetKey(1), 275);
+             EXPECT_EQ(o.GetKey(2), 32);
+             EXPECT_EQ(o.GetKey(3), 276);
+             EXPECT_EQ(o.GetKey(4), 274);
+             EXPECT_EQ(text_line(o.controlsmenu.text, 2), "Tetrad Move Left  = up");
+         }},
         {"numbers beyond an int are read but not applied",
          "speed = 4294967298\nmusic = 4294967296\nfullscreen = 4294967296\n"
          "soundfx = -4294967296\nkeytetleft = 2147483648\nkeytetright = -2147483649\n"
