@@ -106,7 +106,7 @@ panel_diff() {
 
 snap() {
     shot="$work/$1.png"
-    import -window "$win" "$shot" 2>/dev/null || fail "no screenshot could be taken"
+    timeout 10 import -window "$win" "$shot" 2>/dev/null || fail "no screenshot could be taken"
     convert "$shot" -sample 320x240! "$shot"
 }
 
@@ -130,8 +130,10 @@ title_diff=$(panel_diff)
 [ "$(convert "$shot" -format '%[fx:mean>0.05 && standard_deviation>0.05]' info:)" = 1 ] ||
     fail "the title screen is blank"
 
-# ESC starts a game. A key sent while the window is still settling can be
-# lost; one more is sent only when the first has shown no effect.
+# ESC starts a game. Should the title screen already have turned to the
+# high-score tables (8 s without input, as a slow sanitizer build may take),
+# that ESC only brings the title back: one more is sent only when the first
+# has shown no effect.
 xdotool key Escape
 if ! wait_screen play; then
     xdotool key Escape
