@@ -40,11 +40,17 @@ bool legal_cell(int v)
     return (base >= 1 && base <= 6) || (base >= 16 && base <= 22);
 }
 
+// The row bounds sit just past the cells, where a write beyond the grid
+// would land without any sanitizer noticing.
 std::string check_well(Bucket& bucket)
 {
     for (int i = 0; i < WELL_CELLS; i++)
         if (!legal_cell(bucket.cell[i]))
             return "cell " + std::to_string(i) + " holds " + std::to_string(bucket.cell[i]);
+    if (bucket.fullTop < 0 || bucket.fullTop >= WELL_ROWS || bucket.fullBottom < 0 ||
+        bucket.fullBottom >= WELL_ROWS)
+        return "completed rows " + std::to_string(bucket.fullTop) + ".." +
+               std::to_string(bucket.fullBottom);
     return "";
 }
 
