@@ -1,5 +1,6 @@
-// The browser SDL's files and devices where they differ from SDL 1.2 in
-// ways the game meets: file handles, the screenshot, the joystick count.
+// The browser SDL's files, video and devices where they differ from SDL
+// 1.2 in ways the game meets: file handles, the screenshot, the conversion
+// of opaque images, the joystick count.
 
 mergeInto(LibraryManager.library, {
   // Handle 0 is no handle. The toolchain's SDL_FreeRW also drops the empty
@@ -23,6 +24,12 @@ mergeInto(LibraryManager.library, {
       _free(SDL.errorMessage);
     SDL.errorMessage = allocateUTF8('No screenshot files in the browser');
     return -1;
+  },
+
+  // Every surface is a canvas there; an opaque image converts as any other.
+  SDL_DisplayFormat__deps: ['SDL_ConvertSurface'],
+  SDL_DisplayFormat: function (surf) {
+    return _SDL_ConvertSurface(surf);
   },
 
   // The browser lists empty gamepad slots too; only pads count.

@@ -82,6 +82,7 @@ mergeInto(LibraryManager.library, {
           var now = SDL.audioContext['currentTime'];
           gain.setValueAtTime(0, now);
           gain.linearRampToValueAtTime(audio.volume, now + audio.klobFadeIn / 1000);
+          audio.klobFadeInEnds = Date.now() + audio.klobFadeIn;
           audio.klobFadeIn = 0;
         }
       };
@@ -221,6 +222,19 @@ mergeInto(LibraryManager.library, {
         _Mix_HaltMusic();
     }, ms);
     return 1;
+  },
+
+  // MIX_NO_FADING 0, MIX_FADING_OUT 1, MIX_FADING_IN 2.
+  Mix_FadingMusic__deps: ['$SDL'],
+  Mix_FadingMusic: function () {
+    var audio = SDL.music.audio;
+    if (!audio || audio.paused)
+      return 0;
+    if (audio.klobFadingOut)
+      return 1;
+    if (audio.klobFadeIn || (audio.klobFadeInEnds && Date.now() < audio.klobFadeInEnds))
+      return 2;
+    return 0;
   },
 
   Mix_PlayChannelTimed__deps: ['$SDL', 'Mix_PlayChannel'],

@@ -10,6 +10,7 @@ Module['noAudioDecoding'] = true;
 var KLOB_HOME = '/klob';
 var KLOB_SAVE = '/klob-save';
 var KLOB_CONFIG = 'klob-config';
+var KLOB_CLOSING = 'klob-config-at-close';
 
 // The effects, decoded before main runs, by file name (see mixer.js).
 Module['klobSounds'] = {};
@@ -83,12 +84,35 @@ Module['preRun'].push(function () {
     // has to exist for the link to be followed. An empty file reads as no
     // settings at all, as a missing one does.
     var saved = KLOB_SAVE + '/' + KLOB_CONFIG;
-    if (!FS.analyzePath(saved).exists)
+    var stored = FS.analyzePath(saved).exists ? FS.stat(saved).mtime.getTime() : 0;
+    if (!stored)
       FS.writeFile(saved, '');
     FS.symlink(saved, KLOB_HOME + '/' + KLOB_CONFIG);
-    removeRunDependency('klob-save');
+    if (klobTakeClosingCopy(saved, stored)) {
+      FS.syncfs(false, function () {
+        removeRunDependency('klob-save');
+      });
+    } else {
+      removeRunDependency('klob-save');
+    }
   });
 });
+
+// The file as a page that closed last left it (storage.js), where that is
+// newer than the stored one: the store may have lost the last write.
+function klobTakeClosingCopy(saved, stored) {
+  var copy = null;
+  try {
+    copy = JSON.parse(localStorage.getItem(KLOB_CLOSING));
+    localStorage.removeItem(KLOB_CLOSING);
+  } catch (e) {
+    return false;
+  }
+  if (!copy || typeof copy.text != 'string' || !(copy.time > stored))
+    return false;
+  FS.writeFile(saved, copy.text);
+  return true;
+}
 
 // Leaving the page is closing the game's window (see main.cpp).
 Module['onRuntimeInitialized'] = function () {

@@ -6,6 +6,7 @@ mergeInto(LibraryManager.library, {
   $KlobStore: {
     folder: '/klob-save',
     file: '/klob-save/klob-config',
+    closing: 'klob-config-at-close',   // localStorage key, read by pre.js
     busy: false,
     again: false,
 
@@ -36,9 +37,18 @@ mergeInto(LibraryManager.library, {
   },
 
   // A page that is going away has no time for the comparison a sync makes
-  // first: the file goes into the store in one transaction, opened now.
-  web_store_config_now__deps: ['$KlobStore', '$IDBFS'],
+  // first: the file goes into the store in one transaction, opened now. The
+  // browser may still drop that transaction with the page, so the file is
+  // also left in localStorage, which is written at once; the next start
+  // takes it from there (pre.js).
+  web_store_config_now__deps: ['$KlobStore', '$IDBFS', '$FS'],
   web_store_config_now: function () {
+    try {
+      var text = FS.readFile(KlobStore.file, {encoding: 'utf8'});
+      localStorage.setItem(KlobStore.closing, JSON.stringify({time: Date.now(), text: text}));
+    } catch (e) {
+      // no localStorage here: the transaction alone
+    }
     var db = IDBFS.dbs[KlobStore.folder];
     if (!db)
       return;

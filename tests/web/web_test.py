@@ -1,0 +1,328 @@
+#!/usr/bin/env python3
+"""The browser build played in headless Chromium, as a player would: the
+title screen, a game of a few seconds (with a screenshot of the play screen
+left in BUILD/test/), a setting changed and found again after a reload, a
+marathon game played to its end and a name entered in the high-score table,
+which is in the browser's storage at once and after another reload. Any
+uncaught error, console error or failed load on the page fails the test.
+
+usage: web_test.py BUILD_WEB_DIR [MEDIA_DIR]"""
+
+import base64
+import functools
+import http.server
+import os
+import sys
+import threading
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cdp  # noqa: E402
+import png  # noqa: E402
+
+# DOM key codes and names of the keys the test presses.
+KEYS = {
+    "Enter": 13, "Escape": 27, "Space": 32, "ArrowLeft": 37, "ArrowUp": 38,
+    "ArrowRight": 39, "ArrowDown": 40,
+}
+
+# Screen furniture and where the game draws it (media/graphics.cpp).
+TITLE_ART = ("klob.png", 83, 32)
+PLAY_ART = [("playzone.png", 112, 32), ("score.png", 224, 32), ("time.png", 32, 32),
+            ("next.png", 232, 80), ("rulespark.png", 32, 72), ("rulespark.png", 32, 144)]
+# The end of a marathon game: "game over", or "you lose" when it was short.
+GAME_OVER_ART = [("gameover.png", 80, 48), ("youlose.png", 80, 48)]
+TIMER_PANEL = (32, 32, 72, 32)
+
+# The "Sound Effects = ..." line of the Graphics/Sound menu, right of the
+# cursor: menu at (56, 64), 16 pixels a line, the fifth line.
+SOUND_LINE = (56, 128, 208, 16)
+
+SHOWN = 0.75        # share of an image's opaque pixels that shows where it is drawn
+
+
+class Failure(Exception):
+    pass
+
+
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
+                          **{".wasm": "application/wasm", ".js": "text/javascript",
+                             ".data": "application/octet-stream"})
+
+    def log_message(self, *args):
+        pass
+
+
+def serve(root):
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
+                                             functools.partial(Quiet, directory=root))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+class Session:
+    def __init__(self, page, media, shots):
+        self.page = page
+        self.media = media
+        self.shots = shots
+        self.checked = 0
+        self.refs = {}
+
+    # ------------------------------------------------------------ page
+
+    def console_lines(self):
+        lines = []
+        for e in self.page.events:
+            if e["method"] == "Runtime.consoleAPICalled":
+                lines.append(" ".join(str(a.get("value", a.get("description", "")))
+                                      for a in e["params"]["args"]))
+        return lines
+
+    def errors(self):
+        found = []
+        for e in self.page.events:
+            m, p = e["method"], e["params"]
+            if m == "Runtime.exceptionThrown":
+                d = p["exceptionDetails"]
+                found.append("uncaught: " + d.get("exception", {}).get("description", d.get("text", "")))
+            elif m == "Runtime.consoleAPICalled" and p["type"] in ("error", "assert"):
+                found.append("console.error: " + " ".join(str(a.get("value", a.get("description", "")))
+                                                          for a in p["args"]))
+            elif m == "Log.entryAdded" and p["entry"]["level"] == "error":
+                found.append(f"{p['entry']['source']}: {p['entry']['text']} {p['entry'].get('url', '')}")
+        return found
+
+    def started(self, since):
+        """Waits for the game's "Starting Loop" after event number since."""
+        def is_start(e):
+            return (e["method"] == "Runtime.consoleAPICalled" and
+                    any(a.get("value") == "Starting Loop" for a in e["params"]["args"]) and
+                    self.page.events.index(e) >= since)
+        self.page.wait_for(is_start, 60, "the game to start")
+        self.page.pump(0.5)
+
+    def load(self, url):
+        since = len(self.page.events)
+        self.page.send("Page.navigate", url=url)
+        self.started(since)
+
+    def reload(self):
+        since = len(self.page.events)
+        self.page.send("Page.reload")
+        self.started(since)
+
+    def key(self, name, hold=0.05, after=0.08):
+        code = KEYS.get(name) or ord(name.upper())
+        text = {"Enter": "\r", "Space": " "}.get(name, name if len(name) == 1 else "")
+        key = " " if name == "Space" else name
+        dom_code = "Key" + name.upper() if len(name) == 1 else name
+        self.page.send("Input.dispatchKeyEvent", type="rawKeyDown", key=key, code=dom_code,
+                       windowsVirtualKeyCode=code, nativeVirtualKeyCode=code)
+        if text:
+            self.page.send("Input.dispatchKeyEvent", type="char", key=key, code=dom_code, text=text)
+        self.page.pump(hold)
+        self.page.send("Input.dispatchKeyEvent", type="keyUp", key=key, code=dom_code,
+                       windowsVirtualKeyCode=code, nativeVirtualKeyCode=code)
+        self.page.pump(after)
+
+    def keys(self, *names):
+        for name in names:
+            self.key(name)
+
+    def canvas(self):
+        url = self.page.evaluate("document.getElementById('canvas').toDataURL('image/png')")
+        return png.decode(base64.b64decode(url.split(",", 1)[1]))
+
+    def screenshot(self, name):
+        shot = self.page.send("Page.captureScreenshot", format="png")
+        path = os.path.join(self.shots, name)
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(shot["data"]))
+        return path
+
+    def stored_config(self):
+        """klob-config as the browser's IndexedDB holds it now."""
+        return self.page.evaluate("""new Promise(function (done) {
+            var open = indexedDB.open('/klob-save');
+            open.onerror = function () { done(null); };
+            open.onsuccess = function () {
+              var get = open.result.transaction(['FILE_DATA']).objectStore('FILE_DATA')
+                        .get('/klob-save/klob-config');
+              get.onsuccess = function () {
+                open.result.close();
+                done(get.result ? new TextDecoder().decode(get.result.contents) : null);
+              };
+            };
+          })""")
+
+    def config(self):
+        return self.page.evaluate("FS.readFile('/klob/klob-config', {encoding: 'utf8'})")
+
+    # ---------------------------------------------------------- pictures
+
+    def shown(self, image, name, x0, y0):
+        """Share of the opaque pixels of media/name found at (x0, y0)."""
+        if name not in self.refs:
+            self.refs[name] = png.read(os.path.join(self.media, name))
+        ref = self.refs[name]
+        opaque = same = 0
+        for y in range(ref.height):
+            for x in range(ref.width):
+                r = ref.at(x, y)
+                if r[3] != 255:
+                    continue
+                opaque += 1
+                c = image.at(x0 + x, y0 + y)
+                if all(abs(c[i] - r[i]) <= 8 for i in range(3)):
+                    same += 1
+        return same / opaque
+
+    def check(self, ok, what):
+        if not ok:
+            raise Failure(what)
+        self.checked += 1
+        print("ok -", what)
+
+
+def ink(image, box):
+    """The bright (text) pixels of a box, as a set of coordinates."""
+    x0, y0, w, h = box
+    return {(x, y) for y in range(y0, y0 + h) for x in range(x0, x0 + w)
+            if sum(image.at(x, y)[:3]) > 3 * 150}
+
+
+def region(image, box):
+    x0, y0, w, h = box
+    return [image.at(x, y) for y in range(y0, y0 + h) for x in range(x0, x0 + w)]
+
+
+def open_sound_line(s):
+    """From the title screen to the Sound Effects line of Graphics/Sound
+    (Time Limit, disabled in marathon mode, is skipped)."""
+    s.keys("ArrowDown", "ArrowDown", "ArrowDown", "ArrowDown", "Enter")
+    s.keys("ArrowDown", "ArrowDown", "ArrowDown", "ArrowDown")
+    s.page.pump(0.3)
+    return ink(s.canvas(), SOUND_LINE)
+
+
+def play(s, url):
+    s.load(url)
+    s.check(s.page.evaluate("Module.klobAudioState()") == "none",
+            "no sound is started before the first key")
+    title = s.canvas()
+    s.check(s.shown(title, *TITLE_ART) > SHOWN, "the title screen shows the generated title picture")
+
+    s.key("Enter")
+    for name in ["ArrowLeft", "ArrowLeft", "ArrowUp", "Space", "ArrowRight", "ArrowDown"]:
+        s.key(name, hold=0.3, after=0.4)
+    s.check(s.page.evaluate("Module.klobAudioState()") == "running",
+            "sound runs after the first key")
+    first = s.canvas()
+    s.page.pump(1.0)
+    second = s.canvas()
+    path = s.screenshot("play.png")
+    for name, x, y in PLAY_ART:
+        share = s.shown(second, name, x, y)
+        s.check(share > SHOWN, f"the play screen shows {name} at ({x},{y}) ({share:.0%} of it)")
+    s.check(s.shown(second, *TITLE_ART) < 0.5, "the title picture is gone during play")
+    s.check(region(first, TIMER_PANEL) != region(second, TIMER_PANEL),
+            f"the game clock runs (screenshot {path})")
+
+    # Sound effects off, back to the title screen, and the page reloaded: the
+    # page going away is the window closing, which writes the settings.
+    # Esc pauses; "End Current Game" gives back the title menu of no game.
+    s.keys("Escape", "ArrowDown", "Enter")
+    on = open_sound_line(s)
+    s.key("Enter")
+    s.page.pump(0.3)
+    off = ink(s.canvas(), SOUND_LINE)
+    s.check(len(on ^ off) > 20, "Sound Effects changes on the menu")
+    s.key("Escape")
+    s.reload()
+    s.check("soundfx = 0" in s.config(), "klob-config read after the reload has soundfx = 0")
+    again = open_sound_line(s)
+    s.check(len(again ^ off) <= 3 < len(again ^ on),
+            "after the reload the menu shows Sound Effects as it was changed")
+    s.key("Escape")
+
+    # A marathon game to its end: every piece pressed straight down. The
+    # title menu's cursor is still on Graphics/Sound, two below the start.
+    s.keys("ArrowDown", "ArrowDown", "Enter")
+    end = time.monotonic() + 120
+    while True:
+        s.key("ArrowDown", hold=0.6, after=0.05)
+        image = s.canvas()
+        if any(s.shown(image, *art) > SHOWN for art in GAME_OVER_ART):
+            break
+        if time.monotonic() > end:
+            raise Failure("the marathon game did not end within two minutes")
+    s.check(True, "a marathon game plays to its end")
+    s.page.pump(0.5)
+    s.key("Enter")
+    s.keys("w", "e", "b", "Enter")
+    end = time.monotonic() + 10
+    stored = None
+    while time.monotonic() < end:
+        stored = s.stored_config() or ""
+        if ": web" in stored:
+            break
+        s.page.pump(0.2)
+    s.check(": web" in stored,
+            "the name entered in the high-score table is in the browser's storage at once")
+    s.reload()
+    s.check(": web" in s.config() and "soundfx = 0" in s.config(),
+            "the high score and the setting are there after another reload")
+
+
+def main():
+    if len(sys.argv) < 2:
+        print(__doc__)
+        return 2
+    root = os.path.abspath(sys.argv[1])
+    media = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else \
+        os.path.join(os.path.dirname(root), "build", "media")
+    for needed in ("index.html", "klob.js", "klob.wasm", "klob.data"):
+        if not os.path.exists(os.path.join(root, needed)):
+            print(f"web test: {needed} is missing in {root}: run make web")
+            return 1
+    shots = os.path.join(root, "test")
+    os.makedirs(shots, exist_ok=True)
+
+    server = serve(root)
+    url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
+    browser = cdp.Chromium()
+    s = None
+    failed = None
+    try:
+        page = browser.page()
+        for domain in ("Runtime", "Log", "Page"):
+            page.send(domain + ".enable")
+        s = Session(page, media, shots)
+        play(s, url)
+    except (Failure, TimeoutError, RuntimeError, ConnectionError) as e:
+        failed = str(e)
+    finally:
+        browser.close()
+        server.shutdown()
+
+    errors = s.errors() if s else []
+    if s and not failed and not errors:
+        s.check(True, "no uncaught error on the page's console")
+    if failed or errors:
+        if failed:
+            print("FAIL -", failed)
+        for e in errors:
+            print("FAIL - page error:", e)
+        if s:
+            print("last console lines:")
+            lines = [line for line in s.console_lines()]
+            for line in lines[-30:]:
+                print("   ", line)
+    passed = s.checked if s else 0
+    print(f"web: {passed} passed, {1 if (failed or errors) else 0} failed")
+    return 1 if (failed or errors) else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
