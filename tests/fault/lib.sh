@@ -128,10 +128,12 @@ good_config()   # prints its path
     echo "$g/klob-config"
 }
 
-# A small seeded generator, so that a run with FAULT_SEED repeats.
+# A small seeded generator, so that a run with FAULT_SEED repeats. It sets
+# RAND rather than printing, since a command substitution would run it in a
+# subshell and never move the state on.
 rand_state=${FAULT_SEED:-$(date +%s)}
-rand_below()   # N: prints a number below N
+rand_below()   # N: sets RAND to a number below N
 {
     rand_state=$(( (rand_state * 1103515245 + 12345) % 2147483648 ))
-    echo $(( (rand_state / 65536) % $1 ))
+    RAND=$(( (rand_state / 65536) % $1 ))
 }

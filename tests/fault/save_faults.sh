@@ -114,7 +114,7 @@ esac
 # are slowed down (16 bytes, then a pause) so that most kills land inside
 # one; the rest land anywhere in the run.
 kills=${FAULT_KILLS:-16}
-echo "kill test: FAULT_SEED=$rand_state"
+echo "kill test: FAULT_SEED=$rand_state (set it to repeat these moments)"
 d=$(new_dir media)
 cp "$GOOD" "$d/klob-config"
 kept=0 replaced=0 broken=0 i=0
@@ -122,6 +122,7 @@ while [ $i -lt "$kills" ]; do
     i=$((i + 1))
     cp "$d/klob-config" "$d/old"
     switched "$d/old" >"$d/new"
+    rm -f "$d/err.txt"
     (
         cd "$d" && exec env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LD_PRELOAD="$SHIM" \
             KLOB_SHIM_INPUT="$TOGGLE_QUIT" KLOB_SHIM_SLOW_WRITE=1500 "$KLOB" >out.txt 2>err.txt </dev/null
@@ -129,16 +130,18 @@ while [ $i -lt "$kills" ]; do
     pid=$!
     if [ $((i % 4)) -eq 0 ]; then
         # anywhere in the run, from start-up to the end of the save
-        sleep "$(rand_below 4)"."$(rand_below 1000 | awk '{printf "%03d", $1}')"
+        rand_below 4000
+        delay=$RAND
     else
         waited=0
         while ! grep -q '^shim: save started' "$d/err.txt" 2>/dev/null && [ $waited -lt 1500 ]; do
             sleep 0.01
             waited=$((waited + 1))
         done
-        delay=$(rand_below 600)
-        sleep "$((delay / 1000))"."$(echo $((delay % 1000)) | awk '{printf "%03d", $1}')"
+        rand_below 600
+        delay=$RAND
     fi
+    sleep "$(printf '%d.%03d' $((delay / 1000)) $((delay % 1000)))"
     kill -KILL $pid 2>/dev/null
     wait $pid 2>/dev/null
     if ! "$CHECK" "$d/klob-config" >"$d/why"; then

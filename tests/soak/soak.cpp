@@ -316,16 +316,17 @@ int Soak::Run()
             "%.1f s (%.0f frames/s)\nvisited: %s\n",
             args.seed, frame, (get_ticks() - 1000) / 1000.0, restarts, probes, seconds,
             frame / (seconds > 0 ? seconds : 1), seen.c_str());
+    shell_shutdown(*g);
+    g.reset();
     std::string missing = coverage.Missing();
     if (!missing.empty()) {
         fprintf(stderr, "not visited: %s\n", missing.c_str());
         if (args.requireCoverage) {
-            fprintf(stderr, "SOAK FAILURE seed %u: screens not visited\n", args.seed);
+            fprintf(stderr, "SOAK FAILURE seed %u: screens not visited in %ld frames\n",
+                    args.seed, frame);
             return 1;
         }
     }
-    shell_shutdown(*g);
-    g.reset();
     fprintf(stderr, "soak seed %u: ok\n", args.seed);
     return 0;
 }

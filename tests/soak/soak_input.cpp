@@ -150,7 +150,7 @@ std::vector<SDL_Event> SoakInput::Next(GameShell& g)
     // one to run out.
     if (focusFrames > 0)
         focusFrames--;
-    else if (g.state == PLAY_SCREEN && Below(1500) == 0)
+    else if (g.state == PLAY_SCREEN && Below(g.marathonMode ? 1500 : 300) == 0)
         focusFrames = 3000 + (int)Below(6000);
     // Leaving by "Quit" ends the loop and the soak starts the game again:
     // mostly move off it instead.
