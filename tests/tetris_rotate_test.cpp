@@ -62,6 +62,19 @@ TEST(Rotate, InAnEmptyWell)
     }
 }
 
+// A joined block ten rows and one column from another: the plain turn
+// folds both onto cell 139 ({149, 139, 148, 158, 139}), and every kick
+// folds or leaves the well, so the piece stays as it was.
+TEST(Rotate, NeverFoldsTwoBlocksOntoOneCell)
+{
+    Bucket well;
+    well.Init(0);
+    Tetrad t;
+    set_blocks(t, {149, 148, 58, 59, 47});
+    EXPECT_FALSE(t.Rotate(&well, true));
+    EXPECT_EQ(blocks(t), (std::vector<int>{149, 148, 58, 59, 47}));
+}
+
 // A full well with a horizontal piece in row 10 and a free shaft in
 // column 3, rows 7..12: the turn fits only three columns to the left, which
 // six blocks reach and four do not.

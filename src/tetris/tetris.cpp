@@ -368,6 +368,11 @@ static bool fits(Bucket* bucket, const int* cand, int n)
     for (int i = 0; i < n; i++) {
         if (!in_well(cand[i]) || !can_enter(bucket, cand[i]))
             return false;
+        // A turn that folds two blocks onto one cell (a joined block
+        // wrapped across a row) would lose one of them.
+        for (int j = 0; j < i; j++)
+            if (cand[j] == cand[i])
+                return false;
         int c = cand[i] % WELL_COLUMNS;
         col0 |= c == 0;
         col9 |= c == WELL_COLUMNS - 1;
