@@ -47,7 +47,9 @@ endif()
 add_executable(klob_soak
   ${KLOB_REL_DIR}/soak/soak.cpp
   ${KLOB_REL_DIR}/soak/soak_input.cpp
-  ${KLOB_REL_DIR}/soak/soak_checks.cpp)
+  ${KLOB_REL_DIR}/soak/soak_checks.cpp
+  ${KLOB_REL_DIR}/soak/soak_coverage.cpp
+  ${KLOB_REL_DIR}/soak/soak_seams.cpp)
 target_include_directories(klob_soak PRIVATE ${KLOB_REL_DIR}/soak)
 target_link_libraries(klob_soak PRIVATE klob_klob klob_config_checks)
 target_link_options(klob_soak PRIVATE

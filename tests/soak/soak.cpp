@@ -7,82 +7,23 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <deque>
 #include <memory>
-#include <set>
 #include <sstream>
 #include <string>
 
 #include "config_invariants.h"
+#include "core/ticks.h"
 #include "klob/klob.h"
-#include "media/media.h"
 #include "soak_checks.h"
+#include "soak_coverage.h"
 #include "soak_input.h"
+#include "soak_seams.h"
 
-// ------------------------------------------------------------ link-time seams
-
-namespace {
-unsigned soakSeed = 1;
-unsigned startups = 0;
-GameShell* current = nullptr;
-BallSteps ballSteps;
-bool flipStale = false;   // a frame flipped a surface that is not the display's
-bool quickExit = false;   // the shut-down skips the music's second of fading
-// A shuffled track lasts this long on the test clock: the mixer plays on
-// the wall clock, which would make a run unrepeatable.
-const Uint32 TRACK_MS = 95000;
-}  // namespace
-
-extern "C" {
-// The clock the shell seeds rand() from: fixed by the seed, so that the
-// whole run repeats.
-time_t __wrap_time(time_t* t)
-{
-    time_t v = (time_t)(soakSeed * 7919u + startups);
-    if (t)
-        *t = v;
-    return v;
-}
-
-int __real__ZN4Ball4MoveEP6PaddleP6BucketP6TetradS5_P6Option(Ball*, Paddle*, Bucket*, Tetrad*,
-                                                             Tetrad*, Option*);
-int __wrap__ZN4Ball4MoveEP6PaddleP6BucketP6TetradS5_P6Option(Ball* b, Paddle* p, Bucket* w,
-                                                             Tetrad* t, Tetrad* n, Option* o)
-{
-    int r = __real__ZN4Ball4MoveEP6PaddleP6BucketP6TetradS5_P6Option(b, p, w, t, n, o);
-    ballSteps.calls++;
-    ballSteps.last = r;
-    return r;
-}
-
-// The flip only shows the frame. The display library's copy of every frame
-// costs more than the rest of the frame under the sanitizers, so only every
-// sixteenth is shown; every frame must flip the display's current surface.
-int __real_SDL_Flip(SDL_Surface*);
-int __wrap_SDL_Flip(SDL_Surface* s)
-{
-    static unsigned flips = 0;
-    if (s != SDL_GetVideoSurface())
-        flipStale = true;
-    if (flips++ % 16 == 0)
-        return __real_SDL_Flip(s);
-    return 0;
-}
-
-int __wrap_Mix_PlayingMusic()
-{
-    if (!music || quickExit)
-        return 0;
-    if (!current || !current->opt || current->opt->GetMusic() != MUSIC_SHUFFLE)
-        return 1;
-    return get_ticks() - current->musicStart < TRACK_MS;
-}
-}
+using namespace soak_seams;
 
 // ------------------------------------------------------------------ the run
 
@@ -93,51 +34,6 @@ struct Args {
     long frames = 50000;
     const char* log = "/dev/null";
     bool requireCoverage = false;
-};
-
-// What the run has been through, for the closing report.
-struct Coverage {
-    std::set<std::string> seen;
-    void Note(GameShell& g)
-    {
-        static const char* const NAMES[] = {"title", "play", "options", "controls",
-                                            "high scores", "game over"};
-        seen.insert(NAMES[g.state]);
-        Option& o = *g.opt;
-        if (g.state == OPTION_SCREEN) {
-            if (o.graphicsmenu.IsActive())
-                seen.insert("graphics menu");
-            if (o.musicmenu.IsActive())
-                seen.insert("music menu");
-            if (o.rulesmenu.IsActive())
-                seen.insert("rules menu");
-            if (o.ballstackmenu.IsActive())
-                seen.insert("ball+stack menu");
-            if (o.balltetradmenu.IsActive())
-                seen.insert("ball+tetrad menu");
-        }
-        if (g.state == CONTROL_SCREEN && o.IsSettingKey())
-            seen.insert("key setting");
-        if (g.state == HIGHSCORE_SCREEN && g.nameEntry)
-            seen.insert("name entry");
-        if (g.state == PLAY_SCREEN)
-            seen.insert(g.marathonMode ? "marathon game" : "timed game");
-        if (g.state == GAMEOVER_SCREEN)
-            seen.insert(g.marathonMode ? "marathon over" : "time up");
-        if (g.holidayStep == 4)
-            seen.insert("holiday art");
-    }
-    std::string Missing()
-    {
-        std::string out;
-        for (const char* want :
-             {"title", "play", "options", "controls", "high scores", "game over", "graphics menu",
-              "music menu", "rules menu", "ball+stack menu", "ball+tetrad menu", "key setting",
-              "name entry", "marathon game", "timed game", "marathon over", "time up"})
-            if (!seen.count(want))
-                out += std::string(out.empty() ? "" : ", ") + want;
-        return out;
-    }
 };
 
 class Soak {
@@ -291,7 +187,7 @@ void Soak::Probe()
 
 int Soak::Run()
 {
-    soakSeed = args.seed;
+    seed = args.seed;
     ticks_set(1000);
     Start();
     auto began = std::chrono::steady_clock::now();
@@ -308,14 +204,11 @@ int Soak::Run()
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 
-    std::string seen;
-    for (const std::string& s : coverage.seen)
-        seen += (seen.empty() ? "" : ", ") + s;
     fprintf(stderr,
             "soak seed %u: %ld frames, %.0f s of game clock, %ld restarts, %ld exit probes, "
             "%.1f s (%.0f frames/s)\nvisited: %s\n",
             args.seed, frame, (get_ticks() - 1000) / 1000.0, restarts, probes, seconds,
-            frame / (seconds > 0 ? seconds : 1), seen.c_str());
+            frame / (seconds > 0 ? seconds : 1), coverage.Seen().c_str());
     shell_shutdown(*g);
     g.reset();
     std::string missing = coverage.Missing();
