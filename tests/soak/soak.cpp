@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <deque>
 #include <memory>
 #include <sstream>
@@ -243,7 +244,10 @@ bool parse(int argc, char** argv, Args& a)
     return true;
 }
 
-// A scratch working directory whose media is the generated one.
+// A scratch working directory whose media is the generated one; a run that
+// passed removes it, a failed one leaves it to be looked at.
+std::string scratchDir;
+
 bool enter_scratch_dir()
 {
     const char* media = getenv("KLOB_MEDIA");
@@ -255,6 +259,7 @@ bool enter_scratch_dir()
     std::string link = std::string(dir) + "/media";
     if (symlink(media, link.c_str()) != 0 || chdir(dir) != 0)
         return false;
+    scratchDir = dir;
     fprintf(stderr, "soak: working in %s, media from %s\n", dir, media);
     return true;
 }
@@ -284,5 +289,9 @@ int main(int argc, char** argv)
     Soak soak(args);
     int rc = soak.Run();
     SDL_Quit();
+    if (rc == 0) {
+        std::error_code ignored;
+        std::filesystem::remove_all(scratchDir, ignored);
+    }
     return rc;
 }
