@@ -27,22 +27,30 @@ listing()   # DIR
     ls -A "$1" | grep -v -x -e out.txt -e err.txt -e rc -e runner
 }
 
-# --- read-only working directory, as a user who may not write it
+# --- read-only working directory, as a user who may not write it. Root may
+# write anywhere, so the game runs as nobody, from copies of the binary, the
+# helper and the media that nobody can reach wherever the build lives.
 name="read-only working directory"
 if [ "$(id -u)" -eq 0 ]; then
     ro_user="setpriv --reuid=65534 --regid=65534 --clear-groups"
 else
     ro_user=""
 fi
-d=$(new_dir media)
+own=$(new_dir)
+cp "$KLOB" "$SHIM" "$own/" && cp -r "$MEDIA" "$own/media" && chmod -R a+rX "$own"
+d=$(new_dir)
+ln -s "$own/media" "$d/media"
 cp "$GOOD" "$d/klob-config"
 chmod 644 "$d/klob-config"
 before=$(listing "$d")
-if [ -n "$ro_user" ] && ! $ro_user sh -c "test -x '$KLOB' && test -r '$MEDIA/pieces.png' && test -r '$SHIM'"; then
-    skip "$name" "the unprivileged user cannot reach the build"
+if [ -n "$ro_user" ] && ! $ro_user sh -c "test -x '$own/klob' && test -r '$own/media/pieces.png'"; then
+    skip "$name" "the unprivileged user cannot reach $SCRATCH"
 else
     chmod 555 "$d"
-    RUN_AS=$ro_user run_game "$d" 60 "$(full_play)"
+    keep_klob=$KLOB keep_shim=$SHIM
+    KLOB="$own/klob" SHIM="$own/$(basename "$SHIM")" RUN_AS=$ro_user
+    run_game "$d" 60 "$(full_play)"
+    KLOB=$keep_klob SHIM=$keep_shim RUN_AS=""
     chmod 755 "$d"
     if exited_cleanly "$d" "$name"; then
         if ! grep -q '^Settings were not saved\.$' "$d/out.txt"; then
