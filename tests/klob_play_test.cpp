@@ -18,34 +18,6 @@
 
 namespace {
 
-// Tells which effect the shell last played on a channel: Clear gives the
-// channel a silent chunk of our own and halts it, so the channel holds
-// whatever is played there afterwards.
-class EffectWatch {
-public:
-    void Open() { silence = Mix_QuickLoad_RAW(samples, sizeof(samples)); }
-    void Close()
-    {
-        if (silence)
-            Mix_FreeChunk(silence);
-        silence = nullptr;
-    }
-    void Clear(int channel)
-    {
-        Mix_PlayChannelTimed(channel, silence, 0, -1);
-        Mix_HaltChannel(channel);
-    }
-    Mix_Chunk* Last(int channel)
-    {
-        Mix_Chunk* c = Mix_GetChunk(channel);
-        return c == silence ? nullptr : c;
-    }
-
-private:
-    Uint8 samples[64] = {};
-    Mix_Chunk* silence = nullptr;
-};
-
 const Uint32 NEVER = 0x7fffffff;
 
 std::string score_text(long score)

@@ -53,34 +53,6 @@ bool wait_until_music_stops(Uint32 ms)
     return !Mix_PlayingMusic();
 }
 
-// Which effect the shell last played on a channel: Clear gives the channel
-// a silent chunk of our own and halts it, so afterwards the channel holds
-// whatever is played there.
-class EffectWatch {
-public:
-    void Open() { silence = Mix_QuickLoad_RAW(samples, sizeof(samples)); }
-    void Close()
-    {
-        if (silence)
-            Mix_FreeChunk(silence);
-        silence = nullptr;
-    }
-    void Clear(int channel)
-    {
-        Mix_PlayChannelTimed(channel, silence, 0, -1);
-        Mix_HaltChannel(channel);
-    }
-    Mix_Chunk* Last(int channel)
-    {
-        Mix_Chunk* c = Mix_GetChunk(channel);
-        return c == silence ? nullptr : c;
-    }
-
-private:
-    Uint8 samples[64] = {};
-    Mix_Chunk* silence = nullptr;
-};
-
 class Sound : public ShellTest {
 protected:
     Option* opt = nullptr;

@@ -13,6 +13,34 @@
 #include "klob/screens.h"
 #include "media/media.h"
 
+// Tells which effect the shell last played on a channel: Clear gives the
+// channel a silent chunk of our own and halts it, so the channel holds
+// whatever is played there afterwards.
+class EffectWatch {
+public:
+    void Open() { silence = Mix_QuickLoad_RAW(samples, sizeof(samples)); }
+    void Close()
+    {
+        if (silence)
+            Mix_FreeChunk(silence);
+        silence = nullptr;
+    }
+    void Clear(int channel = CHANNEL_INTERFACE)
+    {
+        Mix_PlayChannelTimed(channel, silence, 0, -1);
+        Mix_HaltChannel(channel);
+    }
+    Mix_Chunk* Last(int channel = CHANNEL_INTERFACE)
+    {
+        Mix_Chunk* c = Mix_GetChunk(channel);
+        return c == silence ? nullptr : c;
+    }
+
+private:
+    Uint8 samples[64] = {};
+    Mix_Chunk* silence = nullptr;
+};
+
 class ShellTest : public testing::Test {
 protected:
     GameShell g;
