@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "ball_fixture.h"
 #include "harness.h"
 #include "option/option.h"
 #include "pong/pong.h"
@@ -15,36 +16,9 @@ namespace {
 
 const int BALL = tile(0, 24);
 
-// Sheets in place before any object loads them.
-struct Media {
-    Media()
-    {
-        use_own_media_dir();
-        copy_media_file("text.png");
-        copy_media_file("textbox.png");
-        write_pieces();
-        ticks_set(10000);
-    }
-};
-
-// The launch that Init makes from the next two rand() draws.
-struct Launch {
-    float x, y, angle;
-};
-
-Launch launch_from(unsigned seed)
-{
-    srand(seed);
-    int side = rand() % 2;
-    int a = rand() % 45;
-    if (side == 1)
-        return Launch{120, 40, (float)(a + 292)};
-    return Launch{184, 40, (float)(a + 202)};
-}
-
 class BallTest : public testing::Test {
 protected:
-    Media media;
+    BallMedia media;
     Paddle paddle;
     Bucket bucket;
     Tetrad tetrad;

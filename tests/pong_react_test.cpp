@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "ball_fixture.h"
 #include "harness.h"
 #include "option/option.h"
 #include "pong/pong.h"
@@ -20,32 +21,6 @@ typedef std::vector<std::pair<int, int>> Cells;   // cell index, value
 typedef std::vector<int> Blocks;                    // piece entries, entry 0 first
 
 const unsigned SEED = 4242;
-
-struct Media {
-    Media()
-    {
-        use_own_media_dir();
-        copy_media_file("text.png");
-        copy_media_file("textbox.png");
-        write_pieces();
-        ticks_set(10000);
-    }
-};
-
-struct Launch {
-    float x, y, angle;
-};
-
-// The launch Init makes from the next two rand() draws.
-Launch launch_from(unsigned seed)
-{
-    srand(seed);
-    int side = rand() % 2;
-    int a = rand() % 45;
-    if (side == 1)
-        return Launch{120, 40, (float)(a + 292)};
-    return Launch{184, 40, (float)(a + 202)};
-}
 
 std::string blocks_of(Tetrad& t)
 {
@@ -65,7 +40,7 @@ std::string blocks_of(const Blocks& b)
 
 class ReactTest : public testing::Test {
 protected:
-    Media media;
+    BallMedia media;
     Paddle paddle;
     Bucket bucket;
     Tetrad tetrad;
