@@ -139,6 +139,21 @@ void Ball::Contact(int f, Bucket* bucket, Tetrad* tetrad, Tetrad* next, Option* 
         ReactWithTetrad(f, hit, at.side, tetrad, next, bucket, option);
 }
 
+// What the stack's or the piece's rule on the ball does to it; true when
+// it did something.
+static bool ball_rule(Ball* ball, int rule, int side)
+{
+    switch (rule) {
+    case BOUNCES_BALL:
+        ball->Bounce(side);
+        return true;
+    case KILLS_BALL:
+        ball->Init(ball->startspeed);
+        return true;
+    }
+    return false;
+}
+
 void Ball::ReactWithStack(int cell, int hit, int side, Bucket* bucket, Option* option)
 {
     if (reacted)
@@ -168,17 +183,8 @@ void Ball::ReactWithStack(int cell, int hit, int side, Bucket* bucket, Option* o
         break;
     }
 
-    switch (option->GetRuleStackBall()) {
-    case BOUNCES_BALL:
-        Bounce(side);
+    if (ball_rule(this, option->GetRuleStackBall(), side))
         effect = true;
-        break;
-    case KILLS_BALL:
-        Init(startspeed);
-        effect = true;
-        break;
-    }
-
     reacted = effect;
 }
 
@@ -223,16 +229,7 @@ void Ball::ReactWithTetrad(int cell, int hit, int side, Tetrad* tetrad, Tetrad* 
         break;
     }
 
-    switch (option->GetRuleTetradBall()) {
-    case BOUNCES_BALL:
-        Bounce(side);
+    if (ball_rule(this, option->GetRuleTetradBall(), side))
         effect = true;
-        break;
-    case KILLS_BALL:
-        Init(startspeed);
-        effect = true;
-        break;
-    }
-
     reacted = effect;
 }
