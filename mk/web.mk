@@ -10,6 +10,6 @@ web: build
 	cmake --build $(WEB_BUILD) -j$(JOBS)
 
 test-web: web
-	python3 tests/web/web_test.py $(WEB_BUILD)
+	python3 tests/web/web_test.py $(WEB_BUILD) $(BUILD)/media
 
 TEST_STEPS += test-web

@@ -117,7 +117,11 @@ function klobTakeClosingCopy(saved, stored) {
 // Leaving the page is closing the game's window (see main.cpp).
 Module['onRuntimeInitialized'] = function () {
   window.addEventListener('pagehide', function () {
-    Module['_klob_page_closing']();
+    try {
+      Module['_klob_page_closing']();
+    } catch (e) {
+      // a game that stopped with an error has nothing left to save
+    }
   });
 };
 

@@ -79,6 +79,16 @@ class Session:
                                       for a in e["params"]["args"]))
         return lines
 
+    def warnings(self):
+        found = []
+        for e in self.page.events:
+            m, p = e["method"], e["params"]
+            if m == "Runtime.consoleAPICalled" and p["type"] == "warning":
+                found.append(" ".join(str(a.get("value", "")) for a in p["args"]))
+            elif m == "Log.entryAdded" and p["entry"]["level"] == "warning":
+                found.append(p["entry"]["text"])
+        return found
+
     def errors(self):
         found = []
         for e in self.page.events:
@@ -307,6 +317,8 @@ def main():
         server.shutdown()
 
     errors = s.errors() if s else []
+    for warning in (s.warnings() if s else []):
+        print("page warning:", warning)
     if s and not failed and not errors:
         s.check(True, "no uncaught error on the page's console")
     if failed or errors:
