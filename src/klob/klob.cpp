@@ -110,7 +110,7 @@ void shell_startup(GameShell& g)
     g.joyPrevX = g.joyPrevY = 0;
 }
 
-void shell_frame(GameShell& g)
+void screen_step(GameShell& g)
 {
     music_frame(g);
     switch (g.state) {
@@ -122,6 +122,11 @@ void shell_frame(GameShell& g)
     case GAMEOVER_SCREEN: gameover_step(g); break;
     default: g.state = TITLE_SCREEN; break;
     }
+}
+
+void shell_frame(GameShell& g)
+{
+    screen_step(g);
     SDL_Flip(g.screen);
     desktop_pace(g);
     g.prevFrame = g.now;

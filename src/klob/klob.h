@@ -105,7 +105,9 @@ struct GameShell {
 void start_sdl();
 // Creates the objects, opens the display and audio, prepares the first frame.
 void shell_startup(GameShell& g);
-// One pass of the loop: the current screen's step, the flip, the frame times.
+// The current screen's step: it draws the screen and handles the events.
+void screen_step(GameShell& g);
+// One pass of the loop: the screen's step, the flip, the frame times.
 void shell_frame(GameShell& g);
 // Stops the music, saves the settings, releases everything shell_startup made.
 void shell_shutdown(GameShell& g);

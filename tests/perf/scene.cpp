@@ -64,16 +64,7 @@ void scene_start(GameShell& g)
 
 void scene_step(GameShell& g)
 {
-    music_frame(g);
-    switch (g.state) {
-    case TITLE_SCREEN: title_step(g); break;
-    case PLAY_SCREEN: play_step(g); break;
-    case OPTION_SCREEN: option_step(g); break;
-    case CONTROL_SCREEN: control_step(g); break;
-    case HIGHSCORE_SCREEN: highscore_step(g); break;
-    case GAMEOVER_SCREEN: gameover_step(g); break;
-    default: g.state = TITLE_SCREEN; break;
-    }
+    screen_step(g);
 }
 
 void scene_flip(GameShell& g)
