@@ -51,7 +51,7 @@ soak: soak-build
 
 test-soak: soak-build
 	$(SANITIZER_ENV) tests/soak/run_seeds.sh $(SOAK_BUILD)/klob_soak $(SOAK_FRAMES) $(SOAK_JOBS) \
-	    $(SOAK_SEEDS) -- --require-coverage
+	    $(SOAK_SEEDS)
 
 # The fault tests run the plain build's binary.
 test-fault: build

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs the soak for several seeds, JOBS at a time, and reports each; fails
-# when any seed failed, with the line that names its seed and frame.
+# when any seed failed, with the line that names its seed and frame, or when
+# some screen or menu was visited by none of them.
 # Usage: run_seeds.sh SOAK_BINARY FRAMES JOBS SEED... [-- EXTRA SOAK ARGS]
 set -u
 binary=$1 frames=$2 jobs=$3
@@ -27,5 +28,13 @@ for s in $seeds; do
         echo "  make soak SEED=$s FRAMES=$frames"
     fi
 done
+# What every seed missed.
+count=$(echo $seeds | wc -w)
+missed=$(cat "$logs"/*.out | sed -n 's/^not visited: //p' | tr ',' '\n' | sed 's/^ *//' |
+    sort | uniq -c | awk -v n="$count" '$1 == n { $1 = ""; print substr($0, 2) }' | paste -sd, -)
+if [ -n "$missed" ]; then
+    echo "soak: no seed visited: $missed"
+    failed=$((failed + 1))
+fi
 echo "soak: $passed passed, $failed failed"
 [ $failed -eq 0 ]

@@ -190,6 +190,12 @@ int Soak::Run()
 {
     seed = args.seed;
     ticks_set(1000);
+    // Each seed starts from settings of its own.
+    FILE* f = fopen("klob-config", "w");
+    if (!f || fputs(input.StartConfig().c_str(), f) < 0 || fclose(f) != 0) {
+        perror("soak: klob-config");
+        return 2;
+    }
     Start();
     auto began = std::chrono::steady_clock::now();
     while (frame < args.frames) {

@@ -38,6 +38,15 @@ unsigned SoakInput::Below(unsigned n)
 
 int SoakInput::PickKey(GameShell& g)
 {
+    // On the menu screens the player mostly moves about and picks lines.
+    bool menus = g.state == TITLE_SCREEN || g.state == OPTION_SCREEN || g.state == CONTROL_SCREEN;
+    if (menus && Below(2) == 0) {
+        static const int MENU_KEYS[] = {SDLK_UP, SDLK_DOWN, SDLK_DOWN, SDLK_RETURN};
+        return MENU_KEYS[Below(4)];
+    }
+    // A player sticking with a game drops pieces more than anything.
+    if (focusFrames > 0 && g.state == PLAY_SCREEN && Below(2) == 0)
+        return g.opt->GetKey(2);
     unsigned r = Below(100);
     // The title's q ends the run (the soak then restarts the game); keep it
     // rare so that the run also gets deep into games.
@@ -150,7 +159,7 @@ std::vector<SDL_Event> SoakInput::Next(GameShell& g)
     // one to run out.
     if (focusFrames > 0)
         focusFrames--;
-    else if (g.state == PLAY_SCREEN && Below(g.marathonMode ? 1500 : 300) == 0)
+    else if (g.state == PLAY_SCREEN && Below(g.marathonMode ? 600 : 300) == 0)
         focusFrames = 3000 + (int)Below(6000);
     // Leaving by "Quit" ends the loop and the soak starts the game again:
     // mostly move off it instead.
@@ -172,6 +181,52 @@ std::vector<SDL_Event> SoakInput::Next(GameShell& g)
             events.push_back(Joystick());
     }
     return events;
+}
+
+std::string SoakInput::StartConfig()
+{
+    struct Setting {
+        const char* key;
+        std::vector<int> values;
+    };
+    const Setting settings[] = {
+        {"fullscreen", {0, 1}},
+        {"music", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+        {"soundfx", {0, 1}},
+        {"marathon", {0, 1}},
+        {"level", {0, 1, 2, 3, 4}},
+        {"speed", {0, 1, 2}},
+        {"junk", {0, 2, 4, 6}},
+        {"padplacement", {0, 1, 2}},
+        {"padsize", {0, 1, 2, 3, 4, 5}},
+        {"tetspeedup", {0, 1}},
+        {"ballspeedsup", {0, 1}},
+        {"randomrule", {0, 1}},
+        {"rulefrequency", {0, 1, 2, 3, 4, 5, 6, 7}},
+        {"videobpp", {16, 24, 32}},
+        {"audiobuffers", {512, 1024, 2048, 4096}},
+        {"audiofreq", {22050, 44100}},
+    };
+    std::string out;
+    for (const Setting& s : settings)
+        out += std::string(s.key) + " = " +
+               std::to_string(s.values[Below((unsigned)s.values.size())]) + "\n";
+    std::vector<int> keys = {SDLK_LEFT, SDLK_RIGHT, SDLK_DOWN, SDLK_UP, SDLK_SPACE,
+                             SDLK_a,    SDLK_d,     SDLK_s,    SDLK_w,  SDLK_RETURN};
+    const char* bindings[] = {"keytetleft", "keytetright", "keytetdown", "keytetcw", "keytetccw"};
+    for (const char* b : bindings) {
+        size_t i = Below((unsigned)keys.size());
+        out += std::string(b) + " = " + std::to_string(keys[i]) + "\n";
+        keys.erase(keys.begin() + (long)i);
+    }
+    for (const char* rule : {"ballstacknone", "stackkillsball", "stackbouncesball",
+                             "balljoinsstack", "ballkillsstack", "ballbreaksstack",
+                             "balllinebreakstack", "balltetradnone", "tetradkillsball",
+                             "tetradbouncesball", "balljoinstetrad", "ballbreakstetrad",
+                             "ballkillstetrad", "balldropstetrad", "ballmovestetrad",
+                             "ballrotatestetrad"})
+        out += std::string(rule) + " = " + std::to_string(Below(4) != 0) + "\n";
+    return out;
 }
 
 Uint32 SoakInput::NextStep()

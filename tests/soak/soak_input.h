@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <random>
+#include <string>
 #include <vector>
 
 struct GameShell;
@@ -21,6 +22,9 @@ public:
     Uint32 NextStep();
     // A random number below n, from the soak's own generator.
     unsigned Below(unsigned n);
+    // A klob-config of settings drawn at random from their listed values,
+    // distinct key bindings and random allowed reactions, to start from.
+    std::string StartConfig();
 
 private:
     std::mt19937 gen;
