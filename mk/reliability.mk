@@ -27,7 +27,7 @@ fuzz-build: deps
 	      -DKLOB_SANITIZE=ON -DKLOB_FUZZ=ON -DKLOB_BUILD_MEDIA=OFF
 	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target klob_config_fuzz
 	mkdir -p $(FUZZ_CORPUS) $(FUZZ_BUILD)/crashes
-	cp -n tests/fuzz/corpus/* $(FUZZ_CORPUS)/
+	for f in tests/fuzz/corpus/*; do [ -e $(FUZZ_CORPUS)/$${f##*/} ] || cp $$f $(FUZZ_CORPUS)/; done
 
 # The working corpus grows in $(FUZZ_BUILD)/corpus; only the seed corpus in
 # tests/fuzz/corpus is kept in the repository. A crash is saved under
