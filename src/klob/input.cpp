@@ -34,7 +34,7 @@ int joydir(int value)
     return 0;
 }
 
-void push_key(GameShell& g, Uint8 type, SDLKey sym)
+void push_key(GameShell& g, Uint32 type, SDLKey sym)
 {
     g.fakeKey.type = type;
     g.fakeKey.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;

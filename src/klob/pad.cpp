@@ -68,7 +68,7 @@ static const struct {
 } HAT_BUTTONS[] = {
     {SDL_HAT_UP, HH_UP}, {SDL_HAT_DOWN, HH_DOWN}, {SDL_HAT_LEFT, HH_LEFT}, {SDL_HAT_RIGHT, HH_RIGHT}};
 
-static SDL_Event hat_button(Uint8 which, Uint8 type, Uint8 button)
+static SDL_Event hat_button(Uint8 which, Uint32 type, Uint8 button)
 {
     SDL_Event e;
     SDL_memset(&e, 0, sizeof(e));

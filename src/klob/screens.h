@@ -40,7 +40,7 @@ bool poll_event(GameShell& g, SDL_Event& e);
 // input.cpp: mouse and joystick turned into key events (see klob.h for
 // joydir).
 // Pushes a key-down (SDL_KEYDOWN) or key-up (SDL_KEYUP) of sym.
-void push_key(GameShell& g, Uint8 type, SDLKey sym);
+void push_key(GameShell& g, Uint32 type, SDLKey sym);
 // Every screen passes every event here first: a joystick button or axis let
 // go on any screen ends what it held during play.
 void input_any_screen(GameShell& g, const SDL_Event& e);
