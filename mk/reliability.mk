@@ -17,7 +17,7 @@ SOAK_JOBS   ?= 2
 
 FUZZ_CORPUS = $(FUZZ_BUILD)/corpus
 FUZZ_ARGS   = -dict=$(CURDIR)/tests/fuzz/config.dict -artifact_prefix=$(CURDIR)/$(FUZZ_BUILD)/crashes/ \
-              -rss_limit_mb=4096 -print_final_stats=1
+              -rss_limit_mb=4096 -timeout=10 -print_final_stats=1
 
 .PHONY: fuzz test-fuzz fuzz-build soak test-soak soak-build test-fault
 

@@ -4,6 +4,7 @@
 // A failure prints its seed and frame; the same arguments replay it exactly.
 #include <SDL.h>
 
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -29,6 +30,18 @@ using namespace soak_seams;
 // ------------------------------------------------------------------ the run
 
 namespace {
+
+// A frame that does not come back is a hang: the alarm names the seed and
+// the frame, as a failure does.
+const unsigned FRAME_LIMIT_S = 60;
+char hangReport[160] = "SOAK FAILURE: hung before the first frame\n";
+
+void on_hang(int)
+{
+    ssize_t ignored = write(2, hangReport, strlen(hangReport));
+    (void)ignored;
+    _exit(1);
+}
 
 struct Args {
     unsigned seed = 1;
@@ -119,6 +132,11 @@ void Soak::Frame(const std::vector<SDL_Event>& events, Uint32 step)
     if (recent.size() > 24)
         recent.pop_front();
 
+    snprintf(hangReport, sizeof(hangReport),
+             "SOAK FAILURE seed %u frame %ld: the frame did not end within %u s\n"
+             "replay: klob_soak --seed %u --frames %ld\n",
+             args.seed, frame, FRAME_LIMIT_S, args.seed, frame);
+    alarm(FRAME_LIMIT_S);
     FrameBefore pre = before_frame(*g);
     ballSteps = BallSteps();
     ticks_advance(step);
@@ -210,6 +228,7 @@ int Soak::Run()
     }
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    alarm(0);
 
     fprintf(stderr,
             "soak seed %u: %ld frames, %.0f s of game clock, %ld restarts, %ld exit probes, "
@@ -291,6 +310,7 @@ int main(int argc, char** argv)
         perror("soak: log");
         return 2;
     }
+    signal(SIGALRM, on_hang);
     start_sdl();
     Soak soak(args);
     int rc = soak.Run();
