@@ -86,13 +86,13 @@ const Track TRACKS[MUSIC_TRACKS] = {
 // ---------------------------------------------------------------- lifecycle
 
 Option::Option()
-    : configfile(nullptr),
-      ruleballstack(0), ruleballtetrad(0), rulestackball(0), ruletetradball(0),
-      level(0), padplacement(0), padsize(0), music(0), currentmusic(0),
-      rulefrequency(0), speed(0), junk(0), ruleclock(0), videoflags(0),
-      videobpp(0), audiobuffers(0), audiofreq(0), rulelines(0), ruleballs(0),
-      ballspeedsup(false), tetspeedup(false), randomrule(false), marathon(false),
-      soundfx(false), settingkey(0)
+    : configfile{nullptr},
+      ruleballstack{0}, ruleballtetrad{0}, rulestackball{0}, ruletetradball{0},
+      level{0}, padplacement{0}, padsize{0}, music{0}, currentmusic{0},
+      rulefrequency{0}, speed{0}, junk{0}, ruleclock{0}, videoflags{0},
+      videobpp{0}, audiobuffers{0}, audiofreq{0}, rulelines{0}, ruleballs{0},
+      ballspeedsup{false}, tetspeedup{false}, randomrule{false}, marathon{false},
+      soundfx{false}, settingkey{0}
 {
     memset(highscores, 0, sizeof(highscores));
     memset(highscorenames, 0, sizeof(highscorenames));
