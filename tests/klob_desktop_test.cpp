@@ -11,6 +11,7 @@
 
 #include "harness.h"
 #include "klob/desktop.h"
+#include "klob/keyrepeat.h"
 #include "klob/pad.h"
 #include "shell_driver.h"
 

@@ -4,12 +4,12 @@
 // folded for the menu that reads one event a frame.
 #include "core/ticks.h"
 #include "klob/desktop.h"
+#include "klob/keyrepeat.h"
 #include "klob/pad.h"
 #include "klob/screens.h"
 
 enum { WAITING_MAX = 8 };
 
-static PadInput pad;
 static KeyRepeat repeat;
 
 // Events made from one that was polled, handed on before SDL's queue is
@@ -18,15 +18,10 @@ static SDL_Event waiting[WAITING_MAX];
 static int waitingHead = 0;
 static int waitingCount = 0;
 
-PadInput& shell_pad()
-{
-    return pad;
-}
-
 void reset_event_stream()
 {
     waitingHead = waitingCount = 0;
-    pad.Reset();
+    shell_pad().Reset();
     repeat.Reset();
 }
 
@@ -106,7 +101,7 @@ bool poll_event(GameShell& g, SDL_Event& e)
         if (desktop && (in.type == SDL_KEYDOWN || in.type == SDL_KEYUP))
             repeat.Seen(in, get_ticks(), key_down(in.key.keysym.sym));
         SDL_Event out[PAD_MAX_EVENTS];
-        int n = pad.Translate(in, out);
+        int n = shell_pad().Translate(in, out);
         for (int i = 0; i < n; i++)
             keep(out[i]);
         if (take(e))

@@ -114,3 +114,9 @@ int PadInput::Translate(const SDL_Event& in, SDL_Event* out)
         return 1;
     }
 }
+
+PadInput& shell_pad()
+{
+    static PadInput pad;
+    return pad;
+}

@@ -59,7 +59,7 @@ private:
 
 enum { PAD_MAX_EVENTS = 4 };
 
-// The translator the shell's event stream uses (events.cpp).
+// The translator the shell's event stream uses.
 PadInput& shell_pad();
 // Drops the events that translation has produced and not handed on yet,
 // and the state of the key repeat (events.cpp).
