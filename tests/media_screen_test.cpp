@@ -405,6 +405,26 @@ TEST_F(ScreenTest, MissingImageReloadsOnEveryDrawAndTheRestIsDrawn)
     }
 }
 
+// Without a background nothing else covers the screen: it is cleared, so
+// the last frame does not show through (with the background, it covers it).
+TEST_F(ScreenTest, MissingBackgroundClearsTheScreen)
+{
+    write_all_but("background.png");
+    {
+        StdoutCapture out;
+        load_graphics();
+    }
+    SDL_Surface* screen = test_screen();
+    SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 255, 255, 255));
+    {
+        StdoutCapture out;
+        draw_bg(false, screen, &opt);
+    }
+    for (int y : {0, 120, 239})
+        for (int x : {0, 160, 319})
+            EXPECT_EQ(pixel_rgb(screen, x, y), 0u) << x << "," << y;
+}
+
 // A reload halfway through a frame replaces every surface; what is drawn
 // after it comes from the fresh copies.
 TEST_F(ScreenTest, ReloadInTheMiddleOfAFrameDrawsTheFreshImagesAfterIt)

@@ -175,6 +175,10 @@ enum {
 void draw_bg(bool full, SDL_Surface* screen, Option* option)
 {
     int offset = (int)((get_ticks() / 80) % 240);
+    // Without its background the screen is cleared instead, so the last
+    // frame does not show through.
+    if (!back && screen)
+        SDL_FillRect(screen, nullptr, 0);
     safe_blit_slot(&back, screen, 0, offset);
     safe_blit_slot(&back, screen, 0, offset - 240);
     if (!full)
