@@ -87,14 +87,14 @@ void write_effects(int missing = -1)
     }
 }
 
-struct Spec {
+struct DeviceSettings {
     int opens, freq, channels;
     Uint16 format;
 };
 
-Spec query()
+DeviceSettings query()
 {
-    Spec s = {0, 0, 0, 0};
+    DeviceSettings s = {0, 0, 0, 0};
     s.opens = Mix_QuerySpec(&s.freq, &s.format, &s.channels);
     return s;
 }
@@ -182,7 +182,7 @@ TEST_F(SoundTest, FreshStartOpensTheDeviceAndPlaysTheTrackFromItsStart)
         opt.SetMusic(c.selection);
         ticks_set(5000 + c.selection);
         EXPECT_EQ(Init(true), "");
-        Spec s = query();
+        DeviceSettings s = query();
         EXPECT_EQ(s.opens, 1);
         EXPECT_EQ(s.freq, 22050);
         EXPECT_EQ(s.format, AUDIO_S16LSB);
