@@ -3,7 +3,6 @@
 // points, and the speed-up.
 #include "play_fixture.h"
 
-
 TEST_F(Play, ANewGameStartsItsClocksAndScoreFromNothing)
 {
     const struct {
