@@ -340,36 +340,6 @@ protected:
     // A timed game whose time runs out in the next frame.
     void EndGameInTheNextFrame() { g.deadline = get_ticks() + 1; }
 
-    // The bar, lying four rows down in the middle of the well, with the
-    // gravity clock just restarted.
-    void FreshBar()
-    {
-        g.tetrad->Init(6);
-        for (int i = 0; i < 4; i++)
-            g.tetrad->MoveDown(g.bucket);
-        g.lastDrop = get_ticks();
-    }
-
-    std::vector<int> Blocks() { return {g.tetrad->block, g.tetrad->block + g.tetrad->count}; }
-
-    // Where the piece would be turned to, worked out on a piece of our own.
-    std::vector<int> Turned(bool clockwise)
-    {
-        Tetrad t;
-        t.Init(g.tetrad->GetType());
-        t.count = g.tetrad->count;
-        for (int i = 0; i < TETRAD_MAX_BLOCKS; i++)
-            t.block[i] = g.tetrad->block[i];
-        EXPECT_TRUE(t.Rotate(g.bucket, clockwise));
-        return {t.block, t.block + t.count};
-    }
-
-    static std::vector<int> Shifted(std::vector<int> blocks, int by)
-    {
-        for (int& b : blocks)
-            b += by;
-        return blocks;
-    }
 };
 
 }  // namespace

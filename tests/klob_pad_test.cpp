@@ -202,34 +202,6 @@ protected:
         g.bucket->Init(0);
     }
 
-    // The bar four rows down in the middle of the well.
-    void FreshBar()
-    {
-        g.tetrad->Init(6);
-        for (int i = 0; i < 4; i++)
-            g.tetrad->MoveDown(g.bucket);
-        g.lastDrop = get_ticks();
-    }
-
-    std::vector<int> Blocks() { return {g.tetrad->block, g.tetrad->block + g.tetrad->count}; }
-
-    std::vector<int> Turned(bool clockwise)
-    {
-        Tetrad t;
-        t.Init(g.tetrad->GetType());
-        t.count = g.tetrad->count;
-        for (int i = 0; i < TETRAD_MAX_BLOCKS; i++)
-            t.block[i] = g.tetrad->block[i];
-        EXPECT_TRUE(t.Rotate(g.bucket, clockwise));
-        return {t.block, t.block + t.count};
-    }
-
-    static std::vector<int> Shifted(std::vector<int> blocks, int by)
-    {
-        for (int& b : blocks)
-            b += by;
-        return blocks;
-    }
 
     void NoMusic()
     {

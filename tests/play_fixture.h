@@ -99,19 +99,6 @@ protected:
         g.tetrad->count = n;
     }
 
-    std::vector<int> Blocks()
-    {
-        return std::vector<int>(g.tetrad->block, g.tetrad->block + g.tetrad->count);
-    }
-
-    static std::vector<int> Shifted(const std::vector<int>& cells, int step)
-    {
-        std::vector<int> out;
-        for (int c : cells)
-            out.push_back(c + step);
-        return out;
-    }
-
     void ClearWell() { memset(g.bucket->cell, 0, sizeof(g.bucket->cell)); }
 
     // Row r filled with landed blocks, except the columns in gaps.
