@@ -5,8 +5,14 @@
 
 #include <stdlib.h>
 
+#include <gtest/gtest.h>
+
+#include "core/ticks.h"
 #include "harness.h"
+#include "option/option.h"
+#include "pong/pong.h"
 #include "sheet_fixture.h"
+#include "tetris/tetris.h"
 
 // Sheets in place before any object loads them.
 struct BallMedia {
@@ -34,5 +40,47 @@ inline Launch launch_from(unsigned seed)
         return Launch{120, 40, (float)(a + 292)};
     return Launch{184, 40, (float)(a + 202)};
 }
+
+// The ball in a well of its own, with its paddles, pieces and settings.
+class BallField : public testing::Test {
+protected:
+    BallMedia media;
+    Paddle paddle;
+    Bucket bucket;
+    Tetrad tetrad;
+    Tetrad next;
+    Option opt;
+    Ball ball;
+
+    void Rules(int ballstack, int balltetrad, int stackball, int tetradball)
+    {
+        opt.ruleballstack = ballstack;
+        opt.ruleballtetrad = balltetrad;
+        opt.rulestackball = stackball;
+        opt.ruletetradball = tetradball;
+    }
+
+    // A flying ball at (bx, by): its launch is past.
+    void Aim(float bx, float by, float heading, float pps)
+    {
+        ball.x = bx;
+        ball.y = by;
+        ball.angle = heading;
+        ball.speed = pps;
+        ball.startspeed = pps;
+        ball.state = 1;
+        ball.bounces = 0;
+        ball.lastmove = get_ticks();
+        ball.launch = ball.lastmove - 1;
+        ball.visible = true;
+        ball.reacted = false;
+    }
+
+    int Step(Uint32 ms)
+    {
+        ticks_advance(ms);
+        return ball.Move(&paddle, &bucket, &tetrad, &next, &opt);
+    }
+};
 
 #endif

@@ -16,52 +16,14 @@ namespace {
 
 const int BALL = tile(0, 24);
 
-class BallTest : public testing::Test {
+class BallTest : public BallField {
 protected:
-    BallMedia media;
-    Paddle paddle;
-    Bucket bucket;
-    Tetrad tetrad;
-    Tetrad next;
-    Option opt;
-    Ball ball;
-
     // A new Option starts with a level's rules and speed-up in force; the
     // tests start from none and set what they need.
     void SetUp() override
     {
         Rules(0, 0, 0, 0);
         opt.ballspeedsup = false;
-    }
-
-    void Rules(int ballstack, int balltetrad, int stackball, int tetradball)
-    {
-        opt.ruleballstack = ballstack;
-        opt.ruleballtetrad = balltetrad;
-        opt.rulestackball = stackball;
-        opt.ruletetradball = tetradball;
-    }
-
-    // A flying ball at (bx, by): its launch is past.
-    void Aim(float bx, float by, float heading, float pps)
-    {
-        ball.x = bx;
-        ball.y = by;
-        ball.angle = heading;
-        ball.speed = pps;
-        ball.startspeed = pps;
-        ball.state = 1;
-        ball.bounces = 0;
-        ball.lastmove = get_ticks();
-        ball.launch = ball.lastmove - 1;
-        ball.visible = true;
-        ball.reacted = false;
-    }
-
-    int Step(Uint32 ms)
-    {
-        ticks_advance(ms);
-        return ball.Move(&paddle, &bucket, &tetrad, &next, &opt);
     }
 };
 

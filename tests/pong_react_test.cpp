@@ -38,16 +38,8 @@ std::string blocks_of(const Blocks& b)
     return s;
 }
 
-class ReactTest : public testing::Test {
+class ReactTest : public BallField {
 protected:
-    BallMedia media;
-    Paddle paddle;
-    Bucket bucket;
-    Tetrad tetrad;
-    Tetrad next;
-    Option opt;
-    Ball ball;
-
     void SetUp() override
     {
         paddle.MoveX(40);   // top and bottom paddles at 168..199
@@ -55,14 +47,6 @@ protected:
         tetrad.Init(0);
         tetrad.count = 0;
         next.Init(2);
-    }
-
-    void Rules(int ballstack, int balltetrad, int stackball, int tetradball)
-    {
-        opt.ruleballstack = ballstack;
-        opt.ruleballtetrad = balltetrad;
-        opt.rulestackball = stackball;
-        opt.ruletetradball = tetradball;
     }
 
     void Piece(const Blocks& b)
@@ -75,26 +59,6 @@ protected:
         tetrad.moves = 0;
     }
 
-    void Aim(float bx, float by, float heading, float pps)
-    {
-        ball.x = bx;
-        ball.y = by;
-        ball.angle = heading;
-        ball.speed = pps;
-        ball.startspeed = pps;
-        ball.state = 1;
-        ball.bounces = 0;
-        ball.lastmove = get_ticks();
-        ball.launch = ball.lastmove - 1;
-        ball.visible = true;
-        ball.reacted = false;
-    }
-
-    int Step(Uint32 ms)
-    {
-        ticks_advance(ms);
-        return ball.Move(&paddle, &bucket, &tetrad, &next, &opt);
-    }
 };
 
 enum { MOVED, KEPT, RELAUNCHED };
