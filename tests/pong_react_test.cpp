@@ -58,7 +58,6 @@ protected:
         tetrad.colour = 3;
         tetrad.moves = 0;
     }
-
 };
 
 enum { MOVED, KEPT, RELAUNCHED };
