@@ -318,16 +318,6 @@ protected:
         g.bucket->Init(0);
     }
 
-    // Games that end here need no music: its fade would hold up the way on.
-    void NoMusic()
-    {
-        Mix_HaltMusic();
-        if (music)
-            Mix_FreeMusic(music);
-        music = nullptr;
-        g.opt->SetMusic(MUSIC_NONE);
-    }
-
     void SwitchToTimed()
     {
         NoMusic();

@@ -201,16 +201,6 @@ protected:
         ASSERT_TRUE(g.inGame);
         g.bucket->Init(0);
     }
-
-
-    void NoMusic()
-    {
-        Mix_HaltMusic();
-        if (music)
-            Mix_FreeMusic(music);
-        music = nullptr;
-        g.opt->SetMusic(MUSIC_NONE);
-    }
 };
 
 }  // namespace

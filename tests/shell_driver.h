@@ -175,6 +175,16 @@ protected:
         return n;
     }
 
+    // No music: a game that ends would otherwise wait for its fade.
+    void NoMusic()
+    {
+        Mix_HaltMusic();
+        if (music)
+            Mix_FreeMusic(music);
+        music = nullptr;
+        g.opt->SetMusic(MUSIC_NONE);
+    }
+
     // The piece: the bar lying four rows down in the middle of the well with
     // the gravity clock just restarted, its blocks, where a turn would take
     // it (worked out on a piece of our own), and cells moved by a step.
