@@ -459,6 +459,44 @@ TEST_F(OptionScreen, LevelChangeStartsTheFieldOver)
     }
 }
 
+// Custom gives the game its default settings, but the graphics menu keeps
+// showing the display and the audio device as they are open: a window at 32
+// bits stays one, and so does the next start.
+TEST_F(OptionScreen, CustomLeavesTheDisplayAndTheAudioAsTheyAreOpen)
+{
+    fx.Close();
+    ShellTest::TearDown();
+    g = GameShell();
+    StartShell("fullscreen = 0\nlevel = 3\nvideobpp = 32\naudiobuffers = 512\n"
+               "audiofreq = 44100\n");
+    opt = g.opt;
+    fx.Open();
+    ASSERT_EQ(g.screen->format->BitsPerPixel, 32);
+    EnterRules();
+    Choose(opt->rulesmenu, 1);
+    ASSERT_EQ(opt->GetLevel(), 4);
+    EXPECT_EQ(opt->GetSpeed(), 1) << "the game's own settings are the defaults";
+    EXPECT_EQ(opt->GetJunk(), 0);
+    EXPECT_EQ(Line(opt->graphicsmenu, 1), "Full Screen       = OFF");
+    EXPECT_EQ(Line(opt->graphicsmenu, 2), "Color Depth       = 32");
+    EXPECT_EQ(Line(opt->graphicsmenu, 3), "Audio Buffers     = 512");
+    EXPECT_EQ(Line(opt->graphicsmenu, 4), "Audio Frequency   = 44100");
+    EXPECT_FALSE(g.screen->flags & SDL_FULLSCREEN);
+
+    opt->rulesmenu.SetActive(false);
+    opt->graphicsmenu.SetActive(true);
+    Choose(opt->graphicsmenu, 2);
+    EXPECT_EQ(opt->GetVideoBpp(), 16);
+    EXPECT_FALSE(g.screen->flags & SDL_FULLSCREEN) << "the next depth keeps the window";
+
+    Mix_HaltMusic();
+    shell_shutdown(g);
+    started = false;
+    std::string saved = read_file("klob-config");
+    EXPECT_NE(saved.find("\nfullscreen = 0\n"), std::string::npos);
+    EXPECT_NE(saved.find("\naudiobuffers = 512\n"), std::string::npos);
+}
+
 TEST_F(OptionScreen, SpeedChangeLeavesTheFallDelay)
 {
     EnterRules();

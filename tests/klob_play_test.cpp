@@ -102,6 +102,34 @@ TEST_F(Play, PieceKeysMoveAndRotateByTheirBindings)
     }
 }
 
+// Bindings that klob-config gives the same key keep it; the key then does
+// what the binding tried first does (right before left, down before
+// rotating), and the keys the defaults had do nothing.
+TEST_F(Play, KeysSharedInTheSettingsFileActInTheirOrder)
+{
+    Restart("keytetleft = 97\nkeytetright = 97\nkeytetdown = 273\n");
+    const struct {
+        SDLKey press;
+        int step;   // 0: the piece stays
+    } cases[] = {
+        {SDLK_a, 1}, {SDLK_RIGHT, 0}, {SDLK_LEFT, 0}, {SDLK_UP, WELL_COLUMNS}, {SDLK_DOWN, 0},
+    };
+    StartGame();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(SDL_GetKeyName(c.press));
+        ClearWell();
+        NoGravity();
+        Place(2, {45, 44, 46, 54});
+        std::vector<int> expected = Shifted(Blocks(), c.step);
+        Press(c.press);
+        Release(c.press);
+        Frame();
+        EXPECT_EQ(Blocks(), expected);
+        EXPECT_EQ(g.tetrad->GetMoves(), c.step ? 1 : 0);
+        EXPECT_EQ(g.state, PLAY_SCREEN);
+    }
+}
+
 TEST_F(Play, BlockedMovesStayPutAndAreSilent)
 {
     StartGame();

@@ -230,24 +230,31 @@ TEST(OptionConfig, RoundTripGivesBackTheState)
     EXPECT_STREQ(c.highscorenames[0][2], "Bo");
 }
 
-TEST(OptionConfig, LevelFourBringsFullScreenAndMarathonBack)
+// A saved Custom level brings marathon back on; the video and audio
+// settings come back as saved at every level.
+TEST(OptionConfig, LevelFourBringsMarathonBackAndKeepsTheDisplaySettings)
 {
     for (int level : {0, 1, 3, 4}) {
         SCOPED_TRACE(level);
         Option a;
         a.SetLevel(level);
         a.SetVideoFlags(0);
+        a.SetVideoBpp(24);
+        a.SetAudioBuffers(1024);
+        a.SetAudioFreq(44100);
         a.SetMarathon(false);
         a.SetSpeed(2);
         ASSERT_TRUE(a.WriteConfig());
         Option b;
         ASSERT_TRUE(b.ReadConfig());
-        EXPECT_EQ((b.GetVideoFlags() & SDL_FULLSCREEN) != 0, level == 4);
+        EXPECT_EQ(b.GetVideoFlags() & SDL_FULLSCREEN, 0u);
+        EXPECT_EQ(b.GetVideoBpp(), 24);
+        EXPECT_EQ(b.GetAudioBuffers(), 1024);
+        EXPECT_EQ(b.GetAudioFreq(), 44100);
         EXPECT_EQ(b.GetMarathon(), level == 4);
         EXPECT_EQ(b.GetLevel(), level);
         EXPECT_EQ(b.GetSpeed(), 2);
-        EXPECT_EQ(text_line(b.graphicsmenu.text, 1),
-                  level == 4 ? "Full Screen       = ON" : "Full Screen       = OFF");
+        EXPECT_EQ(text_line(b.graphicsmenu.text, 1), "Full Screen       = OFF");
     }
 }
 
@@ -427,17 +434,19 @@ TEST(OptionConfig, ReaderCases)
              EXPECT_EQ(text_line(o.controlsmenu.text, 3), "Tetrad Move Right = unknown key");
              EXPECT_EQ(text_line(o.controlsmenu.text, 6), "Tetrad Rotate CCW = unknown key");
          }},
-        {"a key another binding holds is traded, never shared",
-         "keytetleft = 275\nkeytetright = 275\nkeytetdown = 32\nkeytetcw = 276\n",
+        {"a key another binding holds is stored as read, not traded",
+         "keytetleft = 97\nkeytetright = 97\nkeytetdown = 32\nkeytetcw = 276\n",
          none,
          [](Option& o) {
-             // Defaults left 276, right 275, down 274, cw 273, ccw 32.
-             EXPECT_EQ(o.GetKey(0), 273) << "left gave 275 to right, then took cw's 273";
-             EXPECT_EQ(o.GetKey(1), 275);
+             // The defaults were left 276, right 275, down 274, cw 273, ccw 32.
+             EXPECT_EQ(o.GetKey(0), 97);
+             EXPECT_EQ(o.GetKey(1), 97);
              EXPECT_EQ(o.GetKey(2), 32);
              EXPECT_EQ(o.GetKey(3), 276);
-             EXPECT_EQ(o.GetKey(4), 274);
-             EXPECT_EQ(text_line(o.controlsmenu.text, 2), "Tetrad Move Left  = up");
+             EXPECT_EQ(o.GetKey(4), 32);
+             EXPECT_EQ(text_line(o.controlsmenu.text, 2), "Tetrad Move Left  = a");
+             EXPECT_EQ(text_line(o.controlsmenu.text, 3), "Tetrad Move Right = a");
+             EXPECT_EQ(text_line(o.controlsmenu.text, 5), "Tetrad Rotate CW  = left");
          }},
         {"numbers beyond an int are read but not applied",
          "speed = 4294967298\nmusic = 4294967296\nfullscreen = 4294967296\n"
@@ -650,9 +659,8 @@ TEST(OptionConfig, DamagedAndRandomFiles)
         ASSERT_TRUE(again.WriteConfig());
         std::string second = read_file(CONFIG);
         if (o.GetLevel() == 4) {
-            // A saved Custom level turns full screen and marathon back on.
+            // A saved Custom level turns marathon back on.
             std::vector<std::string> a = split_lines(first), b = split_lines(second);
-            a[1] = b[1] = "";
             a[4] = b[4] = "";
             EXPECT_EQ(a, b);
         } else {

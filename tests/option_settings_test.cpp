@@ -237,6 +237,8 @@ TEST(OptionSettings, LevelTable)
     }
 }
 
+// Custom resets what the game plays with; the video and audio settings
+// describe the display and the device as they are open, and stay.
 TEST(OptionSettings, CustomRestoresDefaultsAndEnablesTheLines)
 {
     Option o;
@@ -252,10 +254,14 @@ TEST(OptionSettings, CustomRestoresDefaultsAndEnablesTheLines)
 
     o.SetLevel(4);
     EXPECT_EQ(o.GetLevel(), 4);
-    EXPECT_EQ(o.GetVideoFlags(), (unsigned)SDL_FULLSCREEN);
-    EXPECT_EQ(o.GetVideoBpp(), 16);
-    EXPECT_EQ(o.GetAudioBuffers(), 4096);
-    EXPECT_EQ(o.GetAudioFreq(), 22050);
+    EXPECT_EQ(o.GetVideoFlags(), (unsigned)SDL_HWSURFACE);
+    EXPECT_EQ(o.GetVideoBpp(), 32);
+    EXPECT_EQ(o.GetAudioBuffers(), 512);
+    EXPECT_EQ(o.GetAudioFreq(), 44100);
+    EXPECT_EQ(text_line(o.graphicsmenu.text, 1), "Full Screen       = OFF");
+    EXPECT_EQ(text_line(o.graphicsmenu.text, 2), "Color Depth       = 32");
+    EXPECT_EQ(text_line(o.graphicsmenu.text, 3), "Audio Buffers     = 512");
+    EXPECT_EQ(text_line(o.graphicsmenu.text, 4), "Audio Frequency   = 44100");
     EXPECT_TRUE(o.GetMarathon());
     EXPECT_EQ(o.GetSpeed(), 1);
     EXPECT_EQ(o.GetPadPlacement(), 0);

@@ -44,13 +44,14 @@ protected:
         ShellTest::TearDown();
     }
 
-    // A fresh run of the shell without the settings the last one saved.
-    void Restart()
+    // A fresh run of the shell without the settings the last one saved
+    // (with config as its klob-config when given).
+    void Restart(const char* config = "")
     {
         TearDown();
         remove("klob-config");
         g = GameShell();
-        StartShell();
+        StartShell(config);
         fx.Open();
     }
 

@@ -354,11 +354,8 @@ void Option::ApplyEntry(const ConfigEntry& e, const char* name)
     } else {
         for (int b = 0; b < KEY_BINDINGS; b++) {
             if (!strcmp(key, KEY_NAMES[b])) {
-                // A key another binding holds is traded, as on the
-                // controls screen: two actions never share one key.
-                for (int i = 0; i < KEY_BINDINGS; i++)
-                    if (i != b && keys[i] == v)
-                        keys[i] = keys[b];
+                // Stored as the file has it, even a key another binding
+                // holds: play gives such a key to the binding it tries first.
                 keys[b] = v;
                 return;
             }

@@ -387,7 +387,9 @@ void Option::SetLevel(int value)
         }
         rulesmenu.ModChoice(l.line, 1);
     } else if (value == 4) {
-        DefaultSettings();
+        // The display and the audio device stay as they are opened: the
+        // graphics menu keeps showing what they are.
+        DefaultPlaySettings();
         DefaultRules();
         rulesmenu.ModChoice(CUSTOM_LINE, 1);
     }
@@ -410,6 +412,15 @@ void Option::SetLevel()
 
 void Option::DefaultSettings()
 {
+    DefaultPlaySettings();
+    SetVideoFlags(SDL_FULLSCREEN);
+    SetVideoBpp(16);
+    SetAudioBuffers(4096);
+    SetAudioFreq(22050);
+}
+
+void Option::DefaultPlaySettings()
+{
     SetMarathon(true);
     SetSpeed(1);
     SetPadPlacement(0);
@@ -419,10 +430,6 @@ void Option::DefaultSettings()
     SetBallSpeedsUp(true);
     SetRandomRule(false);
     SetRuleFrequency(1);
-    SetVideoFlags(SDL_FULLSCREEN);
-    SetVideoBpp(16);
-    SetAudioBuffers(4096);
-    SetAudioFreq(22050);
 }
 
 void Option::Reset()

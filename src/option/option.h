@@ -201,6 +201,8 @@ private:
     void SetRuleFlag(int code, bool allowed);
     void SetRuleText(const char* text);
     void ApplyEntry(const ConfigEntry& e, const char* name);
+    // DefaultSettings without the video and audio settings.
+    void DefaultPlaySettings();
     Option(const Option&) = delete;
     Option& operator=(const Option&) = delete;
 };

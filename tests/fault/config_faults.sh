@@ -63,5 +63,17 @@ while [ $# -gt 0 ]; do
     done
 done
 
+# The checker itself: a value beyond an int is no line the game writes,
+# also where a long has 32 bits.
+bad=$(new_dir)/klob-config
+for value in 99999999999 2147483648 -2147483649; do
+    sed "s/^keytetleft = .*/keytetleft = $value/" "$seeds/written-after-play" >"$bad"
+    if "$CHECK" "$seeds/written-after-play" >/dev/null && ! "$CHECK" "$bad" >/dev/null; then
+        pass "the file checker refuses a key code of $value"
+    else
+        fail "the file checker" "a key code of $value passed as a written line"
+    fi
+done
+
 echo "config faults: $PASSED passed, $FAILED failed"
 [ "$FAILED" -eq 0 ]

@@ -66,6 +66,8 @@ std::string check_config_input(const uint8_t* data, size_t size, const std::stri
     if (!first.ReadConfig())
         return "ReadConfig failed on a file that is there";
     std::string broken = option_violation(first);
+    if (broken.empty())
+        broken = written_violation(first, CONFIG);
     if (!broken.empty())
         return "after reading the input: " + broken;
 
@@ -87,12 +89,7 @@ std::string check_config_input(const uint8_t* data, size_t size, const std::stri
     std::string want = option_state(first, true), got = option_state(second);
     if (want != got)
         return "read back differs:\nwritten " + want + "\nread    " + got;
-    // A saved Custom level brings full screen and marathon back on, and
-    // their menu lines with them.
-    if (first.GetLevel() == 4) {
-        first.SetVideoFlags(first.GetVideoFlags() | SDL_FULLSCREEN);
-        first.SetMarathon(true);
-    }
+    // (A saved Custom level brings marathon back on, which no menu shows.)
     if (menus_of(first) != menus_of(second))
         return "menus differ after reading back:\n" + menus_of(first) + "---\n" +
                menus_of(second);

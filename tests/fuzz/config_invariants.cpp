@@ -108,9 +108,11 @@ bool parse_line(const std::string& line, std::string& key, long& value, std::str
     for (; i < number.size(); i++)
         if (!isdigit((unsigned char)number[i]))
             return false;
-    value = strtol(number.c_str(), nullptr, 10);
-    if (value < -2147483648L || value > 2147483647L)
+    // Eleven characters can hold more than a 32-bit long: compare in 64 bits.
+    long long wide = strtoll(number.c_str(), nullptr, 10);
+    if (wide < -2147483648LL || wide > 2147483647LL)
         return false;
+    value = (long)wide;
     for (char c : key)
         if (isspace((unsigned char)c))
             return false;
@@ -143,12 +145,6 @@ std::string option_violation(Option& o)
             s << v.what << " holds " << v.value << ", not a listed value";
             return fail(s);
         }
-    for (int a = 0; a < KEY_BINDINGS; a++)
-        for (int b = a + 1; b < KEY_BINDINGS; b++)
-            if (o.GetKey(a) == o.GetKey(b)) {
-                s << "key bindings " << a << " and " << b << " are both " << o.GetKey(a);
-                return fail(s);
-            }
     for (int m = 0; m < SCORE_MODES; m++)
         for (int p = 0; p < SCORE_PLACES; p++) {
             if (p > 0 && o.GetHighScore(m, p - 1) < o.GetHighScore(m, p)) {
@@ -165,11 +161,49 @@ std::string option_violation(Option& o)
     return "";
 }
 
+std::string written_violation(Option& o, const char* path)
+{
+    struct Written {
+        const char* key;
+        std::vector<long> values;   // empty: any int
+        long want;
+        long got;
+    };
+    Option fresh;
+    std::vector<Written> settings = {
+        {"fullscreen", {}, (fresh.GetVideoFlags() & SDL_FULLSCREEN) != 0,
+         (o.GetVideoFlags() & SDL_FULLSCREEN) != 0},
+        {"videobpp", {16, 24, 32}, fresh.GetVideoBpp(), o.GetVideoBpp()},
+        {"audiobuffers", {512, 1024, 2048, 4096}, fresh.GetAudioBuffers(), o.GetAudioBuffers()},
+        {"audiofreq", {22050, 44100}, fresh.GetAudioFreq(), o.GetAudioFreq()},
+    };
+    const char* const keys[KEY_BINDINGS] = {"keytetleft", "keytetright", "keytetdown",
+                                            "keytetcw", "keytetccw"};
+    for (int b = 0; b < KEY_BINDINGS; b++)
+        settings.push_back({keys[b], {}, fresh.GetKey(b), o.GetKey(b)});
+
+    FILE* f = fopen(path, "r");
+    if (!f)
+        return "the input file cannot be opened";
+    ConfigEntry e;
+    while (scan_config_entry(f, &e) >= 2)
+        for (Written& w : settings)
+            if (e.fits && !strcmp(e.key, w.key) && listed(w.values, e.value))
+                w.want = strcmp(w.key, "fullscreen") ? e.value : e.value != 0;
+    fclose(f);
+    std::ostringstream s;
+    for (const Written& w : settings)
+        if (w.got != w.want) {
+            s << w.key << " reads as " << w.got << ", the file gives " << w.want;
+            return fail(s);
+        }
+    return "";
+}
+
 std::string file_violation(const std::string& text)
 {
     std::ostringstream s;
     std::vector<Allowed> expected = file_lines();
-    std::vector<long> keys;
     long previous = 0;
     size_t at = 0;
     for (size_t n = 0; n < expected.size(); n++) {
@@ -195,14 +229,6 @@ std::string file_violation(const std::string& text)
             s << "line " << n + 1 << " holds " << value << ", not a listed " << want.key;
             return fail(s);
         }
-        if (n >= 17 && n <= 21) {
-            for (long k : keys)
-                if (k == value) {
-                    s << "line " << n + 1 << " binds key " << value << " a second time";
-                    return fail(s);
-                }
-            keys.push_back(value);
-        }
         if (score && (n - 38) % SCORE_PLACES != 0 && value > previous) {
             s << "line " << n + 1 << " scores " << value << " below a lower " << previous;
             return fail(s);
@@ -220,7 +246,7 @@ std::string option_state(Option& o, bool readBack)
 {
     bool custom = readBack && o.GetLevel() == 4;
     std::ostringstream s;
-    s << "fullscreen " << (custom || (o.GetVideoFlags() & SDL_FULLSCREEN) != 0) << " flags "
+    s << "fullscreen " << ((o.GetVideoFlags() & SDL_FULLSCREEN) != 0) << " flags "
       << (o.GetVideoFlags() & ~(Uint32)SDL_FULLSCREEN) << " music " << o.GetMusic() << " fx "
       << o.GetSoundFx() << " marathon " << (custom || o.GetMarathon()) << "\nlevel "
       << o.GetLevel()
