@@ -461,7 +461,10 @@ TEST_F(GameEnd, AfterTheEntryTheTablesTurnToTheTitleScreen)
 // any input but a key release goes back to the title screen.
 TEST_F(GameEnd, IdleHighScoreTablesLeaveOnAnyInput)
 {
-    enum Ev { KEY, KEY_UP, MOUSE_MOTION, MOUSE_BUTTON, JOY_BUTTON, JOY_AXIS, WINDOW_CLOSE };
+    enum Ev {
+        KEY, KEY_UP, MOUSE_MOTION, MOUSE_BUTTON, JOY_BUTTON, JOY_AXIS, SECOND_HAT, SAME_HAT,
+        WINDOW_CLOSE
+    };
     const struct {
         const char* name;
         Ev ev;
@@ -473,6 +476,8 @@ TEST_F(GameEnd, IdleHighScoreTablesLeaveOnAnyInput)
         {"mouse button", MOUSE_BUTTON, true},
         {"joystick button", JOY_BUTTON, true},
         {"joystick axis", JOY_AXIS, true},
+        {"a hat other than the first", SECOND_HAT, true},
+        {"the first hat where it was", SAME_HAT, true},
         {"window close", WINDOW_CLOSE, false},
     };
     for (const auto& c : cases) {
@@ -489,6 +494,8 @@ TEST_F(GameEnd, IdleHighScoreTablesLeaveOnAnyInput)
         case MOUSE_BUTTON: MouseButton(); break;
         case JOY_BUTTON: JoyButton(SDL_JOYBUTTONDOWN, 0); break;
         case JOY_AXIS: JoyAxis(0, 200); break;
+        case SECOND_HAT: JoyHat(1, SDL_HAT_UP); break;
+        case SAME_HAT: JoyHat(0, SDL_HAT_CENTERED); break;
         case WINDOW_CLOSE: Quit(); break;
         }
         Frame();

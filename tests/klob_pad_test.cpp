@@ -43,6 +43,9 @@ std::vector<std::string> translate(PadInput& pad, const SDL_Event& in)
             EXPECT_EQ(e.jbutton.state, e.type == SDL_JOYBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED);
             seen.push_back(std::string(e.type == SDL_JOYBUTTONDOWN ? "down " : "up ") +
                            std::to_string(e.jbutton.button));
+        } else if (e.type == SDL_JOYHATMOTION) {
+            seen.push_back("hat " + std::to_string(e.jhat.hat) + " " +
+                           std::to_string(e.jhat.value));
         } else {
             seen.push_back(std::to_string(e.type));
         }
@@ -131,7 +134,8 @@ TEST(Pad, RawButtonsPassUnchangedAndMappedOnesWithoutCounterpartAreDropped)
 
 TEST(Pad, HatDirectionsPressAndReleaseTheDirectionButtons)
 {
-    // One path of the hat; each step lists what it gives, releases first.
+    // One path of the hat; each step lists the buttons it gives, releases
+    // first. The hat event itself follows them every time.
     const struct {
         Uint8 value;
         std::vector<std::string> events;
@@ -145,6 +149,10 @@ TEST(Pad, HatDirectionsPressAndReleaseTheDirectionButtons)
         {SDL_HAT_LEFTUP, {"down 100", "down 102"}},
         {SDL_HAT_RIGHTDOWN, {"up 100", "up 102", "down 101", "down 103"}},
     };
+    auto with_hat = [](std::vector<std::string> events, int hat, int value) {
+        events.push_back("hat " + std::to_string(hat) + " " + std::to_string(value));
+        return events;
+    };
     for (bool mapped : {false, true}) {
         SCOPED_TRACE(mapped ? "mapped" : "raw");
         PadInput pad;
@@ -152,11 +160,16 @@ TEST(Pad, HatDirectionsPressAndReleaseTheDirectionButtons)
         int step = 0;
         for (const auto& p : path) {
             SCOPED_TRACE(step++);
-            EXPECT_EQ(translate(pad, hat_event(0, p.value)), p.events);
+            EXPECT_EQ(translate(pad, hat_event(0, p.value)), with_hat(p.events, 0, p.value));
         }
-        EXPECT_TRUE(translate(pad, hat_event(1, SDL_HAT_UP)).empty()) << "only the first hat";
+        EXPECT_EQ(translate(pad, hat_event(1, SDL_HAT_UP)), with_hat({}, 1, SDL_HAT_UP))
+            << "another hat makes no buttons";
+        EXPECT_EQ(translate(pad, hat_event(0, SDL_HAT_RIGHTDOWN)),
+                  with_hat({}, 0, SDL_HAT_RIGHTDOWN))
+            << "nor did it move hat 0";
         pad.Reset();
-        EXPECT_EQ(translate(pad, hat_event(0, SDL_HAT_DOWN)), std::vector<std::string>{"down 101"})
+        EXPECT_EQ(translate(pad, hat_event(0, SDL_HAT_DOWN)),
+                  with_hat({"down 101"}, 0, SDL_HAT_DOWN))
             << "a reset forgets what was held";
     }
 }
@@ -190,7 +203,7 @@ protected:
         Up(padButton);
         Frame();
     }
-    static void Hat(Uint8 value) { Push(hat_event(0, value)); }
+    static void Hat(Uint8 value) { JoyHat(0, value); }
 
     void StartGame()
     {

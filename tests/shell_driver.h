@@ -137,6 +137,16 @@ protected:
         Push(e);
     }
 
+    static void JoyHat(int hat, Uint8 value)
+    {
+        SDL_Event e;
+        SDL_memset(&e, 0, sizeof(e));
+        e.type = SDL_JOYHATMOTION;
+        e.jhat.hat = (Uint8)hat;
+        e.jhat.value = value;
+        Push(e);
+    }
+
     static void MouseMotion(int xrel, int yrel)
     {
         SDL_Event e;

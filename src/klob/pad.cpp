@@ -96,17 +96,20 @@ int PadInput::Translate(const SDL_Event& in, SDL_Event* out)
         return 1;
     }
     case SDL_JOYHATMOTION: {
-        if (in.jhat.hat != 0)
-            return 0;
         int n = 0;
-        Uint8 now = in.jhat.value;
-        for (const auto& d : HAT_BUTTONS)
-            if ((hat & d.bit) && !(now & d.bit))
-                out[n++] = hat_button(in.jhat.which, SDL_JOYBUTTONUP, d.button);
-        for (const auto& d : HAT_BUTTONS)
-            if (!(hat & d.bit) && (now & d.bit))
-                out[n++] = hat_button(in.jhat.which, SDL_JOYBUTTONDOWN, d.button);
-        hat = now;
+        if (in.jhat.hat == 0) {
+            Uint8 now = in.jhat.value;
+            for (const auto& d : HAT_BUTTONS)
+                if ((hat & d.bit) && !(now & d.bit))
+                    out[n++] = hat_button(in.jhat.which, SDL_JOYBUTTONUP, d.button);
+            for (const auto& d : HAT_BUTTONS)
+                if (!(hat & d.bit) && (now & d.bit))
+                    out[n++] = hat_button(in.jhat.which, SDL_JOYBUTTONDOWN, d.button);
+            hat = now;
+        }
+        // The motion itself goes on as well: it is input like any other
+        // (it leaves the idle high-score tables).
+        out[n++] = in;
         return n;
     }
     default:

@@ -40,7 +40,8 @@ bool pad_mapped(const SDL_version* linked, const char* useGameControllers);
 // Rewrites joystick events into the numbers the shell's tables read. A
 // mapped pad's buttons become the handheld's (the rest are dropped); a raw
 // joystick's buttons pass unchanged. Hat 0 of either kind presses and
-// releases buttons 100 to 103 as its four directions come and go.
+// releases buttons 100 to 103 as its four directions come and go; every hat
+// event, of any hat, is passed on after the buttons it made.
 class PadInput {
 public:
     PadInput();
@@ -57,7 +58,7 @@ private:
     Uint8 hat;   // last position of hat 0, SDL_HAT_* bits
 };
 
-enum { PAD_MAX_EVENTS = 4 };
+enum { PAD_MAX_EVENTS = 5 };   // two releases, two presses, the hat event
 
 // The translator the shell's event stream uses.
 PadInput& shell_pad();
