@@ -402,8 +402,8 @@ TEST_F(GameEnd, NameEntryTakesLettersShiftAndBackspace)
     }
 }
 
-// Until RETURN or a joystick button, the entry stays: the tables do not
-// turn and nothing else ends it, a window close included.
+// Until RETURN, a joystick button or a quit, the entry stays: the tables
+// do not turn and nothing else ends it.
 TEST_F(GameEnd, NameEntryEndsOnlyWithReturnOrAJoystickButton)
 {
     PlayAndContinue(SCORE_2MIN, -50);
@@ -412,7 +412,6 @@ TEST_F(GameEnd, NameEntryEndsOnlyWithReturnOrAJoystickButton)
     Frame();
     for (int i = 0; i < 3; i++)
         Frame(20000);
-    Quit();
     MouseMotion(5, 100);
     MouseButton();
     Release(SDLK_a);
@@ -432,6 +431,59 @@ TEST_F(GameEnd, NameEntryEndsOnlyWithReturnOrAJoystickButton)
     EXPECT_EQ(g.opt->GetHighScore(SCORE_2MIN, 0), -50);
     EXPECT_STREQ(g.opt->highscorenames[SCORE_2MIN][0], "jo");
     EXPECT_EQ(ConfigEntry(SCORE_2MIN, 0), "-50 : jo");
+}
+
+// A quit (a window close, SIGTERM) while the name is typed, or in the frame
+// that goes on to the entry, enters the score at once with the name typed
+// so far, saves it, and ends the game; a second quit changes nothing more.
+TEST_F(GameEnd, AQuitDuringTheNameEntryEntersTheScoreAndEndsTheGame)
+{
+    const struct {
+        const char* name;
+        const char* typed;       // before the frame of the quit
+        void (*events)();        // that frame's events
+        bool onGameOver;         // they come on the game-over screen
+        const char* saved;
+    } cases[] = {
+        {"quit after letters", "jo", [] { Quit(); }, false, "jo"},
+        {"quit with nothing typed", "", [] { Quit(); }, false, "_"},
+        {"letters and a quit in one frame", "", [] { Type("ab"); Quit(); Type("c"); }, false,
+         "ab"},
+        {"two quits", "x", [] { Quit(); Quit(); }, false, "x"},
+        {"quit, then RETURN on the game-over screen", "", [] { Quit(); Press(SDLK_RETURN); },
+         true, "_"},
+        {"RETURN, then quit on the game-over screen", "", [] { Press(SDLK_RETURN); Quit(); },
+         true, "_"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        StartGame(SCORE_5MIN);
+        EndGame(4321);
+        Frame();
+        if (!c.onGameOver) {
+            Press(SDLK_RETURN);
+            Frame();
+            ASSERT_TRUE(g.nameEntry);
+            Type(c.typed);
+            Frame();
+        }
+        c.events();
+        Frame();
+        EXPECT_TRUE(g.quit);
+        EXPECT_FALSE(g.nameEntry);
+        EXPECT_EQ(g.opt->GetHighScore(SCORE_5MIN, 0), 4321);
+        EXPECT_STREQ(g.opt->highscorenames[SCORE_5MIN][0], c.saved);
+        EXPECT_LT(g.opt->GetHighScore(SCORE_5MIN, 1), 4321) << "entered once";
+        EXPECT_EQ(ConfigEntry(SCORE_5MIN, 0), std::string("4321 : ") + c.saved)
+            << "saved before the shut-down";
+
+        Mix_HaltMusic();
+        shell_shutdown(g);
+        started = false;
+        EXPECT_EQ(ConfigEntry(SCORE_5MIN, 0), std::string("4321 : ") + c.saved);
+        EXPECT_EQ(split_lines(read_file("klob-config")).size(), 78u);
+    }
 }
 
 // After the entry the entered table shows for 8000 ms, then each following

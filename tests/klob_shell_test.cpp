@@ -125,7 +125,7 @@ TEST_F(Frames, FrameTimesFollowTheClock)
 
 // SDL_QUIT, followed by a key, on every screen: the frame goes on with the
 // rest of the queue, except on the Graphics/Sound menu, which takes one
-// event a frame, and the name entry, which a window close does not end.
+// event a frame. (The name entry first enters the score.)
 TEST_F(Frames, QuitEndsTheLoopOnEveryScreen)
 {
     enum Group { NONE, GRAPHICS, RULES, MUSIC, NAME_ENTRY };
@@ -133,18 +133,17 @@ TEST_F(Frames, QuitEndsTheLoopOnEveryScreen)
         const char* name;
         int state;
         Group group;
-        bool quits;
         int left;
     } cases[] = {
-        {"title", TITLE_SCREEN, NONE, true, 0},
-        {"play", PLAY_SCREEN, NONE, true, 0},
-        {"Graphics/Sound menu", OPTION_SCREEN, GRAPHICS, true, 1},
-        {"Music menu", OPTION_SCREEN, MUSIC, true, 0},
-        {"Rules menu", OPTION_SCREEN, RULES, true, 0},
-        {"controls", CONTROL_SCREEN, NONE, true, 0},
-        {"high-score tables", HIGHSCORE_SCREEN, NONE, true, 0},
-        {"name entry", HIGHSCORE_SCREEN, NAME_ENTRY, false, 0},
-        {"game over", GAMEOVER_SCREEN, NONE, true, 0},
+        {"title", TITLE_SCREEN, NONE, 0},
+        {"play", PLAY_SCREEN, NONE, 0},
+        {"Graphics/Sound menu", OPTION_SCREEN, GRAPHICS, 1},
+        {"Music menu", OPTION_SCREEN, MUSIC, 0},
+        {"Rules menu", OPTION_SCREEN, RULES, 0},
+        {"controls", CONTROL_SCREEN, NONE, 0},
+        {"high-score tables", HIGHSCORE_SCREEN, NONE, 0},
+        {"name entry", HIGHSCORE_SCREEN, NAME_ENTRY, 0},
+        {"game over", GAMEOVER_SCREEN, NONE, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,7 +156,7 @@ TEST_F(Frames, QuitEndsTheLoopOnEveryScreen)
         Quit();
         Press(SDLK_a);
         Frame();
-        EXPECT_EQ(g.quit, c.quits);
+        EXPECT_TRUE(g.quit);
         EXPECT_EQ(Pending(), c.left);
     }
 }

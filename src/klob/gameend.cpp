@@ -51,6 +51,18 @@ static void continue_after_game(GameShell& g)
     music_after_game(g);
 }
 
+static void enter_name(GameShell& g);
+
+// A quit (a window close, SIGTERM) while a name is to be typed does not
+// lose the score: the entry ends at once with the name typed so far, the
+// settings are saved, and the game ends after the frame.
+static void quit_during_entry(GameShell& g)
+{
+    g.quit = true;
+    g.shownTable = g.scoreTable;
+    enter_name(g);
+}
+
 void gameover_step(GameShell& g)
 {
     draw_bg(true, g.screen, g.opt);
@@ -85,6 +97,10 @@ void gameover_step(GameShell& g)
             break;
         }
     }
+    // A quit in the frame that went on to the name entry, before or after
+    // the key that did.
+    if (g.quit && g.nameEntry)
+        quit_during_entry(g);
 }
 
 // "     " and the name, with the cursor "_" while there is room.
@@ -130,8 +146,12 @@ static void name_entry_event(GameShell& g, const SDL_Event& e)
         push_key(g, SDL_KEYDOWN, SDLK_RETURN);
         return;
     }
+    if (e.type == SDL_QUIT) {
+        quit_during_entry(g);
+        return;
+    }
     if (e.type != SDL_KEYDOWN)
-        return;   // SDL_QUIT too: only RETURN ends the entry
+        return;
     SDLKey sym = e.key.keysym.sym;
     if (sym == SDLK_RETURN) {
         enter_name(g);
