@@ -293,27 +293,31 @@ TEST_F(Lifecycle, StartupPrintsItsProgressAndLeavesTheShellReadyForTheLoop)
 }
 
 // Whatever waits in the queue when the loop begins is thrown away: a key
-// or a close of the window given before the game was ready does nothing.
-TEST_F(Lifecycle, StartupDiscardsTheEventsWaitingBeforeTheLoop)
+// given before the game was ready does nothing. A close of the window (or
+// SIGTERM) is kept: the first frame is the last.
+TEST_F(Lifecycle, StartupDiscardsTheEventsWaitingBeforeTheLoopButAQuit)
 {
-    Quit();
-    Press(SDLK_ESCAPE);
-    Press(SDLK_q);
-    MouseButton();
-    JoyAxis(1, 20000);
-    StartShell();
-    EXPECT_EQ(Pending(), 0);
+    for (bool withQuit : {false, true}) {
+        SCOPED_TRACE(withQuit ? "with a quit" : "without a quit");
+        g = GameShell();
+        Press(SDLK_ESCAPE);
+        if (withQuit)
+            Quit();
+        Press(SDLK_q);
+        MouseButton();
+        JoyAxis(1, 20000);
+        StartShell();
+        EXPECT_EQ(Pending(), 0);
+        EXPECT_EQ(g.quit, withQuit);
 
-    Shutdown(false);
-    g = GameShell();
-    Quit();
-    Press(SDLK_ESCAPE);
-    Press(SDLK_q);
-    StartShell();
-    Frame();
-    EXPECT_EQ(g.state, TITLE_SCREEN);
-    EXPECT_FALSE(g.quit);
-    EXPECT_EQ(g.mainMenu->GetChoice(), 1);
+        Press(SDLK_DOWN);
+        Frame();
+        EXPECT_EQ(g.state, TITLE_SCREEN) << "the ESC given before is gone";
+        EXPECT_EQ(g.quit, withQuit) << "and so is the q";
+        EXPECT_EQ(g.mainMenu->GetChoice(), 2) << "the first frame ran as any other";
+        Shutdown(false);
+        EXPECT_EQ(ConfigLines().size(), 78u);
+    }
 }
 
 // The settings file is written at shut-down only, in full, with what the

@@ -104,9 +104,13 @@ void shell_startup(GameShell& g)
     printf("Starting Loop\n");
     fflush(stdout);
 
+    // Input given before the game was ready is dropped, but not a request
+    // to quit (a window close, SIGTERM): the loop then ends after its first
+    // frame, with the normal shut-down.
     SDL_Event event;
     while (SDL_PollEvent(&event))
-        ;
+        if (event.type == SDL_QUIT)
+            g.quit = true;
     g.joyPrevX = g.joyPrevY = 0;
 }
 
