@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -318,6 +319,25 @@ TEST_F(Lifecycle, StartupDiscardsTheEventsWaitingBeforeTheLoopButAQuit)
         Shutdown(false);
         EXPECT_EQ(ConfigLines().size(), 78u);
     }
+}
+
+// Start-up removes what saves cut short by an earlier run left: old files of
+// the save's own pattern, and nothing else.
+TEST_F(Lifecycle, StartupRemovesOldScrapsOfCutShortSaves)
+{
+    write_file("klob-config", "speed = 2\n");
+    for (const char* name : {"klob-config.Old123", "klob-config.New123", "klob-config.old"})
+        write_file(name, "speed = 0\n");
+    struct timeval old[2] = {{time(nullptr) - 120, 0}, {time(nullptr) - 120, 0}};
+    ASSERT_EQ(utimes("klob-config.Old123", old), 0);
+    ASSERT_EQ(utimes("klob-config.old", old), 0);
+    ASSERT_EQ(utimes("klob-config", old), 0);
+    StartShell();
+    EXPECT_EQ(read_file("klob-config.Old123"), "");
+    EXPECT_EQ(read_file("klob-config.New123"), "speed = 0\n");
+    EXPECT_EQ(read_file("klob-config.old"), "speed = 0\n");
+    EXPECT_EQ(g.opt->GetSpeed(), 2);
+    Shutdown(false);
 }
 
 // The settings file is written at shut-down only, in full, with what the

@@ -839,12 +839,13 @@ TEST(OptionConfig, KilledWriterLeavesAWholeFile)
         ASSERT_TRUE(reader.ReadConfig());
         EXPECT_EQ(state_of(reader), state_of(now == fileA ? a : b));
 
-        // A killed write leaves its temporary file behind; clear it away.
-        for (const std::string& n : directory_entries())
-            if (n != CONFIG) {
-                interrupted++;
-                unlink(n.c_str());
-            }
+        // A killed write leaves its temporary file behind, which is just
+        // what the removal of stale saves takes once it is old enough.
+        std::vector<std::string> left = directory_entries();
+        interrupted += (int)left.size() - 1;
+        EXPECT_EQ(remove_stale_saves(CONFIG, time(nullptr), 60), 0) << "all of them fresh";
+        EXPECT_EQ(remove_stale_saves(CONFIG, time(nullptr) + 61, 60), (int)left.size() - 1);
+        EXPECT_EQ(directory_entries(), std::vector<std::string>{CONFIG});
     }
     printf("writes interrupted between creating and renaming: %d of 150\n", interrupted);
 }

@@ -11,6 +11,8 @@
 #include "klob/screens.h"
 #include "media/media.h"
 
+enum { STALE_SAVE_SECONDS = 60 };
+
 void start_sdl()
 {
     desktop_setup();
@@ -58,6 +60,9 @@ void shell_startup(GameShell& g)
 
     srand((unsigned)time(nullptr));
 
+    // Saves cut short by an earlier run's end leave their new file beside
+    // klob-config; one older than a minute belongs to no save still going.
+    remove_stale_saves(g.opt->configfile, time(nullptr), STALE_SAVE_SECONDS);
     g.opt->ReadConfig();
     g.fallDelay = g.opt->GetSpeedTetrad();
 

@@ -129,10 +129,7 @@ static void sync_directory_of(const char* path)
     }
 }
 
-// The file WriteConfig replaces: the configuration file itself, or what it
-// links to, so that a link to a file elsewhere keeps working. Owned by the
-// caller.
-static char* write_target(const char* path)
+char* config_write_target(const char* path)
 {
     struct stat st;
     if (lstat(path, &st) == 0 && S_ISLNK(st.st_mode)) {
@@ -152,16 +149,16 @@ bool Option::WriteConfig()
     // A file that may not be written to stays as it is.
     if (access(configfile, F_OK) == 0 && access(configfile, W_OK) != 0)
         return false;
-    char* target = write_target(configfile);
+    char* target = config_write_target(configfile);
     if (!target)
         return false;
-    size_t len = strlen(target) + sizeof(".XXXXXX");
+    size_t len = strlen(target) + sizeof(SAVE_SUFFIX);
     char* temp = (char*)malloc(len);
     if (!temp) {
         free(target);
         return false;
     }
-    snprintf(temp, len, "%s.XXXXXX", target);
+    snprintf(temp, len, "%s%s", target, SAVE_SUFFIX);
 
     int fd = mkstemp(temp);
     if (fd < 0) {

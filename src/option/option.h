@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <stdio.h>
+#include <time.h>
 
 #include "text/text.h"
 
@@ -56,6 +57,13 @@ struct ConfigEntry {
 // (with the key split at '='). Returns the number of fields read, 0 to 3,
 // or -1 when only white space was left.
 int scan_config_entry(FILE* f, ConfigEntry* e);
+
+// Removes the files that saves of the configuration file at path left when
+// they were cut short before their rename: its name, a dot and six letters
+// or digits, beside the file WriteConfig replaces, regular files last
+// changed more than maxAge seconds before now. Nothing else is touched.
+// Returns how many went.
+int remove_stale_saves(const char* path, time_t now, int maxAge);
 
 class Option {
 public:
