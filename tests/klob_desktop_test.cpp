@@ -52,6 +52,58 @@ TEST(Desktop, BeforeSdlStartsTheDriverSettingDecidesElseADisplayToConnectTo)
     }
 }
 
+// Only where SDL chooses the driver itself can it fall back to one that
+// opens no window; a run that asks for a driver gets that one or none.
+TEST(Desktop, ADisplayWithoutADriverSettingRequiresADesktop)
+{
+    const struct {
+        const char *driver, *x, *wayland;
+        bool required;
+    } cases[] = {
+        {nullptr, ":0", nullptr, true},
+        {nullptr, nullptr, "wayland-0", true},
+        {"", ":96", "", true},
+        {nullptr, ":0", "wayland-0", true},
+        {"x11", ":0", nullptr, false},
+        {"dummy", ":0", "wayland-0", false},
+        {"offscreen", ":0", nullptr, false},
+        {nullptr, nullptr, nullptr, false},
+        {nullptr, "", "", false},
+        {"", nullptr, nullptr, false},
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(std::string(c.driver ? c.driver : "-") + " " + (c.x ? c.x : "-") + " " +
+                     (c.wayland ? c.wayland : "-"));
+        EXPECT_EQ(desktop_required(c.driver, c.x, c.wayland), c.required);
+    }
+}
+
+TEST(Desktop, AnUnansweredDisplayIsNamedWithTheDriverSdlHadInstead)
+{
+    const struct {
+        const char *driver, *x, *wayland;
+        const char* reason;
+    } cases[] = {
+        {"offscreen", ":99", nullptr,
+         "the X display \":99\" did not answer; SDL offered only its \"offscreen\" video "
+         "driver, which opens no window"},
+        {"kmsdrm", nullptr, "wayland-1",
+         "the Wayland display \"wayland-1\" did not answer; SDL offered only its \"kmsdrm\" "
+         "video driver, which opens no window"},
+        {"", ":0", "wayland-0",
+         "neither the X display \":0\" nor the Wayland display \"wayland-0\" answered, and SDL "
+         "found no video driver"},
+    };
+    for (auto c : cases) {
+        char out[400];
+        desktop_unreached(out, sizeof(out), c.driver, c.x, c.wayland);
+        EXPECT_STREQ(out, c.reason);
+    }
+    char tiny[8];
+    desktop_unreached(tiny, sizeof(tiny), "offscreen", std::string(300, 'x').c_str(), nullptr);
+    EXPECT_STREQ(tiny, "the X d") << "cut to the room given";
+}
+
 TEST(Desktop, TheWindowTakesTheLargestWholeFactorThatFits)
 {
     const struct {

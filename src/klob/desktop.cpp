@@ -46,6 +46,52 @@ bool desktop_expected(const char* videoDriver, const char* xDisplay, const char*
     return (xDisplay && *xDisplay) || (waylandDisplay && *waylandDisplay);
 }
 
+bool desktop_required(const char* videoDriver, const char* xDisplay, const char* waylandDisplay)
+{
+    if (videoDriver && *videoDriver)
+        return false;
+    return desktop_expected(videoDriver, xDisplay, waylandDisplay);
+}
+
+// The tries are counted rather than timed: before SDL has started, its
+// clock does not run.
+bool desktop_video_wait(Uint32 waitMs, Uint32 retryMs, char* driver, size_t size)
+{
+    Uint32 retries = retryMs ? waitMs / retryMs : 0;
+    for (Uint32 i = 0;; i++) {
+        if (size)
+            driver[0] = '\0';
+        if (SDL_WasInit(SDL_INIT_VIDEO) || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            if (SDL_VideoDriverName(driver, (int)size) && desktop_driver(driver))
+                return true;
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+        if (i >= retries)
+            return false;
+        SDL_Delay(retryMs);
+    }
+}
+
+void desktop_unreached(char* out, size_t size, const char* driver, const char* xDisplay,
+                       const char* waylandDisplay)
+{
+    char display[160];
+    if (xDisplay && *xDisplay && waylandDisplay && *waylandDisplay)
+        snprintf(display, sizeof(display), "neither the X display \"%s\" nor the Wayland display "
+                 "\"%s\" answered", xDisplay, waylandDisplay);
+    else if (waylandDisplay && *waylandDisplay)
+        snprintf(display, sizeof(display), "the Wayland display \"%s\" did not answer",
+                 waylandDisplay);
+    else
+        snprintf(display, sizeof(display), "the X display \"%s\" did not answer",
+                 xDisplay ? xDisplay : "");
+    if (driver && *driver)
+        snprintf(out, size, "%s; SDL offered only its \"%s\" video driver, which opens no "
+                 "window", display, driver);
+    else
+        snprintf(out, size, "%s, and SDL found no video driver", display);
+}
+
 static int desktopState = -1;   // -1: not known yet
 
 bool desktop_run()
@@ -82,13 +128,24 @@ bool default_setting(const char* name, const char* value)
 }
 
 // The desktop's size, from a short start of SDL's video alone. False when
-// it does not start or turns out not to be a desktop's.
-static bool probe_desktop(int& w, int& h)
+// it does not start or turns out not to be a desktop's; where a desktop is
+// required, that is after the display has been tried for DESKTOP_WAIT_MS.
+static bool probe_desktop(int& w, int& h, bool required, char* driver, size_t size)
 {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0)
-        return false;
     char name[32];
-    bool desktop = SDL_VideoDriverName(name, sizeof(name)) && desktop_driver(name);
+    bool desktop;
+    if (required) {
+        desktop = desktop_video_wait(DESKTOP_WAIT_MS, DESKTOP_RETRY_MS, name, sizeof(name));
+        if (!desktop) {
+            if (size)
+                snprintf(driver, size, "%s", name);
+            return false;
+        }
+    } else {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0)
+            return false;
+        desktop = SDL_VideoDriverName(name, sizeof(name)) && desktop_driver(name);
+    }
     const SDL_VideoInfo* info = SDL_GetVideoInfo();
     w = info ? info->current_w : 0;
     h = info ? info->current_h : 0;
@@ -109,11 +166,17 @@ bool gpu_present(const char* driDir)
     return found;
 }
 
-void desktop_setup()
+bool desktop_setup(char* driver, size_t size)
 {
-    if (desktop_expected(getenv("SDL_VIDEODRIVER"), getenv("DISPLAY"), getenv("WAYLAND_DISPLAY"))) {
+    const char* asked = getenv("SDL_VIDEODRIVER");
+    const char* x = getenv("DISPLAY");
+    const char* wayland = getenv("WAYLAND_DISPLAY");
+    bool required = desktop_required(asked, x, wayland);
+    bool reached = !required;
+    if (desktop_expected(asked, x, wayland)) {
         int w = 0, h = 0;
-        if (probe_desktop(w, h)) {
+        if (probe_desktop(w, h, required, driver, size)) {
+            reached = true;
             char scale[16];
             snprintf(scale, sizeof(scale), "%d", window_scale(w, h));
             default_setting("SDL12COMPAT_WINDOW_SCALING", scale);
@@ -134,6 +197,7 @@ void desktop_setup()
         }
     }
     shell_pad().SetMapped(pad_mapped(SDL_Linked_Version(), getenv("SDL12COMPAT_USE_GAME_CONTROLLERS")));
+    return reached;
 }
 
 // ---------------------------------------------------------------- pacing

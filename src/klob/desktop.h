@@ -15,7 +15,10 @@ struct GameShell;
 // pixels (so the paddles feel the same at any scale), and SDL's software
 // renderer where there is no graphics card. Also tells the pad
 // translation which button order the joysticks will have.
-void desktop_setup();
+// False when the run requires a desktop (below) and no display answered
+// within DESKTOP_WAIT_MS; the last driver SDL found instead is then in
+// driver.
+bool desktop_setup(char* driver = nullptr, size_t size = 0);
 // After each flip: waits out the rest of the display's frame on a desktop.
 void desktop_pace(GameShell& g);
 
@@ -32,6 +35,30 @@ bool desktop_driver(const char* name);
 // driver asked for in SDL_VIDEODRIVER when that is set, else whether there
 // is an X or a Wayland display to connect to.
 bool desktop_expected(const char* videoDriver, const char* xDisplay, const char* waylandDisplay);
+// Before SDL starts: whether the run must draw in a desktop's window: it
+// names a display to connect to (DISPLAY, WAYLAND_DISPLAY) and leaves the
+// choice of driver to SDL. Where that display does not answer, SDL 2 falls
+// back to a driver that opens no window at all ("offscreen").
+bool desktop_required(const char* videoDriver, const char* xDisplay, const char* waylandDisplay);
+
+enum {
+    DESKTOP_WAIT_MS = 2000,   // how long a display that does not answer is tried
+    DESKTOP_RETRY_MS = 100
+};
+
+// Makes SDL's video (started or not) run on a desktop's driver: starts it
+// again every retryMs until it does or waitMs have been waited. A display server
+// that is starting, or resetting (as an X server does when its last client
+// has gone), answers a moment later. True when a desktop's driver runs;
+// otherwise false, with SDL's video stopped and the last driver it found
+// in driver ("" for none).
+bool desktop_video_wait(Uint32 waitMs, Uint32 retryMs, char* driver, size_t size);
+
+// Why a run that requires a desktop gives up: the display that did not
+// answer and the driver SDL had instead.
+void desktop_unreached(char* out, size_t size, const char* driver, const char* xDisplay,
+                       const char* waylandDisplay);
+
 // The largest whole factor by which the 320x240 screen fits a w x h
 // screen; 1 when even that does not fit or the size is unknown.
 int window_scale(int w, int h);

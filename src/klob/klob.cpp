@@ -13,14 +13,36 @@
 
 enum { STALE_SAVE_SECONDS = 60 };
 
+static void sdl_failed(const char* reason)
+{
+    printf("Unable to init SDL: %s\n", reason);
+    fflush(stdout);
+    exit(1);
+}
+
+// A run meant for a desktop whose display does not answer ends here: SDL
+// would otherwise carry on with a driver that shows nothing.
+static void desktop_failed(const char* driver)
+{
+    char reason[400];
+    desktop_unreached(reason, sizeof(reason), driver, getenv("DISPLAY"), getenv("WAYLAND_DISPLAY"));
+    SDL_Quit();
+    sdl_failed(reason);
+}
+
 void start_sdl()
 {
-    desktop_setup();
-    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
-        printf("Unable to init SDL: %s\n", SDL_GetError());
-        fflush(stdout);
-        exit(1);
-    }
+    bool required = desktop_required(getenv("SDL_VIDEODRIVER"), getenv("DISPLAY"),
+                                     getenv("WAYLAND_DISPLAY"));
+    char driver[32] = "";
+    if (!desktop_setup(driver, sizeof(driver)))
+        desktop_failed(driver);
+    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0)
+        sdl_failed(SDL_GetError());
+    // The display may have gone between the look desktop_setup took and now
+    // (an X server resets when that look, its last client, disconnects).
+    if (required && !desktop_video_wait(DESKTOP_WAIT_MS, DESKTOP_RETRY_MS, driver, sizeof(driver)))
+        desktop_failed(driver);
 }
 
 static void build_name_menu(GameShell& g)
