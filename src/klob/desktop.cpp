@@ -7,7 +7,6 @@
 #include <string.h>
 
 #include "core/ticks.h"
-#include "klob/klob.h"
 #include "klob/pad.h"
 
 enum {
@@ -255,7 +254,7 @@ static int display_refresh()
     return rate >= 20 && rate <= 500 ? rate : 0;
 }
 
-void desktop_pace(GameShell&)
+void desktop_pace()
 {
     if (!desktop_run())
         return;

@@ -5,8 +5,6 @@
 
 #include <SDL.h>
 
-struct GameShell;
-
 // Before SDL starts: the settings a desktop run asks sdl12-compat (and the
 // SDL 2 below it) for, each only where the user has not set it: a window
 // scaled by the largest whole factor that fits the screen, nearest-neighbour
@@ -20,7 +18,7 @@ struct GameShell;
 // driver.
 bool desktop_setup(char* driver = nullptr, size_t size = 0);
 // After each flip: waits out the rest of the display's frame on a desktop.
-void desktop_pace(GameShell& g);
+void desktop_pace();
 
 // True when this run draws through a desktop's window system. Decided once
 // SDL's video has started (false before and on the handheld).

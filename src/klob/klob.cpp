@@ -159,7 +159,7 @@ void shell_frame(GameShell& g)
 {
     screen_step(g);
     SDL_Flip(g.screen);
-    desktop_pace(g);
+    desktop_pace();
     g.prevFrame = g.now;
     g.now = get_ticks();
 }
