@@ -30,50 +30,33 @@ TEST(Desktop, DriversOfAWindowSystemAreTheDesktopOnes)
         EXPECT_EQ(desktop_driver(c.name), c.desktop) << (c.name ? c.name : "(none)");
 }
 
-TEST(Desktop, BeforeSdlStartsTheDriverSettingDecidesElseADisplayToConnectTo)
+// Before SDL starts: the driver setting decides whether a desktop is
+// expected, else a display to connect to. A desktop is required only where
+// SDL chooses the driver itself, since only then can it fall back to one
+// that opens no window; a run that asks for a driver gets that one or none.
+TEST(Desktop, TheDriverSettingAndTheDisplaysTellWhetherADesktopIsExpectedOrRequired)
 {
     const struct {
         const char *driver, *x, *wayland;
-        bool desktop;
+        bool expected, required;
     } cases[] = {
-        {nullptr, ":0", nullptr, true},
-        {nullptr, nullptr, "wayland-0", true},
-        {"", ":96", nullptr, true},            // an empty setting is no setting
-        {"x11", nullptr, nullptr, true},
-        {"dummy", ":0", "wayland-0", false},   // the handheld's tests, headless runs
-        {"fbcon", nullptr, nullptr, false},
-        {nullptr, nullptr, nullptr, false},    // a console without a window system
-        {nullptr, "", "", false},
+        {nullptr, ":0", nullptr, true, true},
+        {nullptr, nullptr, "wayland-0", true, true},
+        {nullptr, ":0", "wayland-0", true, true},
+        {"", ":96", nullptr, true, true},              // an empty setting is no setting
+        {"x11", nullptr, nullptr, true, false},
+        {"x11", ":0", nullptr, true, false},
+        {"dummy", ":0", "wayland-0", false, false},    // the handheld's tests, headless runs
+        {"offscreen", ":0", nullptr, false, false},
+        {"fbcon", nullptr, nullptr, false, false},
+        {nullptr, nullptr, nullptr, false, false},     // a console without a window system
+        {nullptr, "", "", false, false},
+        {"", nullptr, nullptr, false, false},
     };
     for (auto c : cases) {
         SCOPED_TRACE(std::string(c.driver ? c.driver : "-") + " " + (c.x ? c.x : "-") + " " +
                      (c.wayland ? c.wayland : "-"));
-        EXPECT_EQ(desktop_expected(c.driver, c.x, c.wayland), c.desktop);
-    }
-}
-
-// Only where SDL chooses the driver itself can it fall back to one that
-// opens no window; a run that asks for a driver gets that one or none.
-TEST(Desktop, ADisplayWithoutADriverSettingRequiresADesktop)
-{
-    const struct {
-        const char *driver, *x, *wayland;
-        bool required;
-    } cases[] = {
-        {nullptr, ":0", nullptr, true},
-        {nullptr, nullptr, "wayland-0", true},
-        {"", ":96", "", true},
-        {nullptr, ":0", "wayland-0", true},
-        {"x11", ":0", nullptr, false},
-        {"dummy", ":0", "wayland-0", false},
-        {"offscreen", ":0", nullptr, false},
-        {nullptr, nullptr, nullptr, false},
-        {nullptr, "", "", false},
-        {"", nullptr, nullptr, false},
-    };
-    for (auto c : cases) {
-        SCOPED_TRACE(std::string(c.driver ? c.driver : "-") + " " + (c.x ? c.x : "-") + " " +
-                     (c.wayland ? c.wayland : "-"));
+        EXPECT_EQ(desktop_expected(c.driver, c.x, c.wayland), c.expected);
         EXPECT_EQ(desktop_required(c.driver, c.x, c.wayland), c.required);
     }
 }

@@ -97,11 +97,18 @@ protected:
         SDL_PushEvent(&copy);
     }
 
-    static SDL_Event KeyEvent(Uint8 type, SDLKey sym, SDLMod mod = KMOD_NONE)
+    // An event of type with every other field 0.
+    static SDL_Event EmptyEvent(Uint8 type)
     {
         SDL_Event e;
         SDL_memset(&e, 0, sizeof(e));
         e.type = type;
+        return e;
+    }
+
+    static SDL_Event KeyEvent(Uint8 type, SDLKey sym, SDLMod mod = KMOD_NONE)
+    {
+        SDL_Event e = EmptyEvent(type);
         e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
         e.key.keysym.sym = sym;
         e.key.keysym.mod = mod;
@@ -119,9 +126,7 @@ protected:
 
     static void JoyButton(Uint8 type, int button)
     {
-        SDL_Event e;
-        SDL_memset(&e, 0, sizeof(e));
-        e.type = type;
+        SDL_Event e = EmptyEvent(type);
         e.jbutton.button = (Uint8)button;
         e.jbutton.state = type == SDL_JOYBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
         Push(e);
@@ -129,9 +134,7 @@ protected:
 
     static void JoyAxis(int axis, int value)
     {
-        SDL_Event e;
-        SDL_memset(&e, 0, sizeof(e));
-        e.type = SDL_JOYAXISMOTION;
+        SDL_Event e = EmptyEvent(SDL_JOYAXISMOTION);
         e.jaxis.axis = (Uint8)axis;
         e.jaxis.value = (Sint16)value;
         Push(e);
@@ -139,9 +142,7 @@ protected:
 
     static void JoyHat(int hat, Uint8 value)
     {
-        SDL_Event e;
-        SDL_memset(&e, 0, sizeof(e));
-        e.type = SDL_JOYHATMOTION;
+        SDL_Event e = EmptyEvent(SDL_JOYHATMOTION);
         e.jhat.hat = (Uint8)hat;
         e.jhat.value = value;
         Push(e);
@@ -149,9 +150,7 @@ protected:
 
     static void MouseMotion(int xrel, int yrel)
     {
-        SDL_Event e;
-        SDL_memset(&e, 0, sizeof(e));
-        e.type = SDL_MOUSEMOTION;
+        SDL_Event e = EmptyEvent(SDL_MOUSEMOTION);
         e.motion.xrel = (Sint16)xrel;
         e.motion.yrel = (Sint16)yrel;
         Push(e);
@@ -159,21 +158,13 @@ protected:
 
     static void MouseButton(int button = SDL_BUTTON_LEFT)
     {
-        SDL_Event e;
-        SDL_memset(&e, 0, sizeof(e));
-        e.type = SDL_MOUSEBUTTONDOWN;
+        SDL_Event e = EmptyEvent(SDL_MOUSEBUTTONDOWN);
         e.button.button = (Uint8)button;
         e.button.state = SDL_PRESSED;
         Push(e);
     }
 
-    static void Quit()
-    {
-        SDL_Event e;
-        SDL_memset(&e, 0, sizeof(e));
-        e.type = SDL_QUIT;
-        Push(e);
-    }
+    static void Quit() { Push(EmptyEvent(SDL_QUIT)); }
 
     // Events still waiting after a frame.
     static int Pending()
