@@ -45,11 +45,11 @@ enum {
 };
 
 // Makes SDL's video (started or not) run on a desktop's driver: starts it
-// again every retryMs until it does or waitMs have been waited. A display server
-// that is starting, or resetting (as an X server does when its last client
-// has gone), answers a moment later. True when a desktop's driver runs;
-// otherwise false, with SDL's video stopped and the last driver it found
-// in driver ("" for none).
+// again every retryMs until it does or waitMs have been waited. A display
+// server that is starting, or resetting (as an X server does when its last
+// client has gone), answers a moment later. True when a desktop's driver
+// runs; otherwise false, with SDL's video stopped and the last driver it
+// found in driver ("" for none).
 bool desktop_video_wait(Uint32 waitMs, Uint32 retryMs, char* driver, size_t size);
 
 // Why a run that requires a desktop gives up: the display that did not

@@ -387,7 +387,7 @@ void Option::SetLevel(int value)
         }
         rulesmenu.ModChoice(l.line, 1);
     } else if (value == 4) {
-        // The display and the audio device stay as they are opened: the
+        // The display and the audio device stay as they are open: the
         // graphics menu keeps showing what they are.
         DefaultPlaySettings();
         DefaultRules();
