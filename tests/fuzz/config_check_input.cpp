@@ -89,7 +89,9 @@ std::string check_config_input(const uint8_t* data, size_t size, const std::stri
     std::string want = option_state(first, true), got = option_state(second);
     if (want != got)
         return "read back differs:\nwritten " + want + "\nread    " + got;
-    // (A saved Custom level brings marathon back on, which no menu shows.)
+    // A saved Custom level brings marathon back on (which no menu shows).
+    if (first.GetLevel() == 4)
+        first.SetMarathon(true);
     if (menus_of(first) != menus_of(second))
         return "menus differ after reading back:\n" + menus_of(first) + "---\n" +
                menus_of(second);
