@@ -148,6 +148,7 @@ first=$(free_display "${KLOB_STARTUP_DISPLAY:-150}")
 # Back-to-back starts on a server that resets when its last client goes.
 start_xvfb "$first"
 windows=0
+refused=0
 for s in $(seq "$starts"); do
     start_game ":$first"
     outcome ":$first"
@@ -156,7 +157,7 @@ for s in $(seq "$starts"); do
         windows=$((windows + 1))
         terminate "start $s"
         ;;
-    "status 1") ;;
+    "status 1") refused=$((refused + 1)) ;;
     *) fail "start $s on a resetting server: $result" ;;
     esac
     kill_game
@@ -191,5 +192,5 @@ if [ "$failures" -gt 0 ]; then
     echo "startup: $failures failures"
     exit 1
 fi
-echo "startup: $starts starts on a resetting X server, $windows with a window and the rest" \
+echo "startup: $starts starts on a resetting X server: $windows with a window, $refused with" \
      "status 1; no server: status 1 and the message; a late server: the window"
