@@ -77,21 +77,18 @@ static int rate(Bucket* bucket, const Tetrad* t)
     bool full[WELL_CELLS];
     for (int i = 0; i < WELL_CELLS; i++)
         full[i] = !bucket->IsEmpty(i);
+    // the piece's blocks are cells of the well, 0 to 199
     int fall = 0;
-    for (bool free = true; free; ) {
-        for (int i = 0; i < t->count && free; i++) {
+    for (bool room = true; room; ) {
+        for (int i = 0; i < t->count && room; i++) {
             int below = t->block[i] + WELL_COLUMNS * (fall + 1);
-            free = below < WELL_CELLS && !full[below];
+            room = below < WELL_CELLS && !full[below];
         }
-        if (free)
+        if (room)
             fall++;
     }
-    for (int i = 0; i < t->count; i++) {
-        int c = t->block[i] + WELL_COLUMNS * fall;
-        if (c < 0)
-            return NO_PLACE;
-        full[c] = true;
-    }
+    for (int i = 0; i < t->count; i++)
+        full[t->block[i] + WELL_COLUMNS * fall] = true;
 
     int lines = 0;
     for (int r = 0; r < WELL_ROWS; r++) {
