@@ -7,7 +7,7 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
                 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
                 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: all deps build run test test-asan clean
+.PHONY: all deps configure build game run test test-asan clean
 
 # Further checks that `make test` runs after the two suites; the files in
 # mk/ add their targets to it.
@@ -19,14 +19,21 @@ all: build
 deps:
 	@./scripts/deps.sh
 
-build: deps
+configure: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: configure
 	cmake --build $(BUILD) -j$(JOBS)
+
+# What a player needs: the game and its media (with the contact sheet), not
+# the tests and benchmarks that `build` makes too.
+game: configure
+	cmake --build $(BUILD) -j$(JOBS) --target klob media
 
 # The game reads media/ and keeps klob-config in its working directory:
 # here, the top of the checkout. On the desktop the first run starts in a
 # window rather than full screen (the game's own default, for the handheld).
-run: build
+run: game
 	ln -sfn $(BUILD)/media media
 	[ -e klob-config ] || printf 'fullscreen = 0\n' > klob-config
 	./$(BUILD)/klob

@@ -22,6 +22,7 @@ trap cleanup EXIT
 fail() {
     echo "FAIL: $*"
     [ -f "$work/out.log" ] && sed -n 1,30p "$work/out.log"
+    [ -f "${log:-}" ] && sed -n 1,30p "$log"
     exit 1
 }
 
@@ -69,6 +70,7 @@ chmod -R a-w "$prefix"   # the installed tree is only read
 touch "$work/installed"
 home=$work/home
 mkdir "$home"
+log=$home/.local/state/klob/klob.log   # the launcher puts the game's output there
 
 n=196
 while [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ]; do n=$((n + 1)); done
@@ -81,7 +83,8 @@ DISPLAY=:$n xdpyinfo >/dev/null 2>&1 || fail "Xvfb :$n did not start"
 # itself) in a new player's environment: the desktop, no settings of SDL's;
 # NAME=VALUE arguments add to it. Waits for the window and the loop.
 start() {
-    (cd / && exec env -u SDL_VIDEODRIVER -u XDG_DATA_HOME -u SDL12COMPAT_WINDOW_SCALING \
+    rm -f "$log"
+    (cd / && exec env -u SDL_VIDEODRIVER -u XDG_DATA_HOME -u XDG_STATE_HOME -u SDL12COMPAT_WINDOW_SCALING \
         -u SDL12COMPAT_SCALE_METHOD -u SDL12COMPAT_SYNC_TO_VBLANK \
         -u SDL12COMPAT_USE_GAME_CONTROLLERS -u SDL_RENDER_DRIVER \
         HOME="$home" DISPLAY=:$n SDL_AUDIODRIVER=dummy "$@" "$prefix/bin/klob") \
@@ -96,7 +99,7 @@ start() {
     done
     [ -n "$win" ] || fail "no KLOB! window appeared"
     for i in $(seq 300); do
-        grep -q "^Starting Loop$" "$work/out.log" && return 0
+        grep -q "^Starting Loop$" "$log" 2>/dev/null && return 0
         sleep 0.1
     done
     fail "the game did not reach its loop"
@@ -146,6 +149,9 @@ kill -TERM "$game"
 finish || fail "the game ended with status $? after SIGTERM"
 [ -f "$xdg/klob/klob-config" ] || fail "no klob-config under XDG_DATA_HOME"
 [ -L "$xdg/klob/media" ] || fail "no media link under XDG_DATA_HOME"
+
+# Where the launcher puts the game's output.
+"$src/tests/launcher_log_test.sh" "$prefix" || fail "the launcher's log"
 
 # ---------------------------------------------------------- the uninstall
 chmod -R u+w "$prefix"

@@ -1,0 +1,92 @@
+#!/bin/sh
+# The installed launcher's log: started away from a terminal, the game's
+# output goes to $XDG_STATE_HOME/klob/klob.log (~/.local/state/klob/klob.log
+# when XDG_STATE_HOME is unset or not absolute), replaced at each start;
+# from a terminal it stays there, and where the log cannot be written it
+# stays on the launcher's own output. The game runs headless.
+# Usage: launcher_log_test.sh PREFIX (an installed tree)
+set -u
+prefix=$(cd "$1" && pwd)
+work=$(mktemp -d /tmp/klob-launcher-log-XXXXXX)
+game=""
+cleanup() {
+    [ -n "$game" ] && kill "$game" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+home=$work/home
+mkdir "$home"
+default=$home/.local/state/klob/klob.log
+
+# Waits up to 30 s for the game's loop to show in file $1.
+wait_loop() {
+    for i in $(seq 300); do
+        grep -q "^Starting Loop" "$1" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Starts the launcher headless as a new player with NAME=VALUE settings,
+# its output into $work/out; waits for the loop in file $1, then ends the
+# game with SIGTERM, as the desktop does.
+run() {
+    where=$1
+    shift
+    (cd / && exec env -u XDG_STATE_HOME -u XDG_DATA_HOME HOME="$home" \
+        SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$@" "$prefix/bin/klob") \
+        >"$work/out" 2>&1 &
+    game=$!
+    wait_loop "$where" || fail "no \"Starting Loop\" in $where (launcher output: $(head -c 300 "$work/out"))"
+    kill -TERM "$game"
+    wait "$game"
+    rc=$?
+    game=""
+    [ "$rc" = 0 ] || fail "the game ended with status $rc"
+}
+
+# The default place; a log of an earlier run is replaced, not added to.
+mkdir -p "${default%/*}"
+echo "a line of the run before" >"$default"
+run "$default"
+grep -q "^Starting Video$" "$default" || fail "the log lacks the start-up lines"
+grep -q "run before" "$default" && fail "the log of the run before was kept"
+[ -s "$work/out" ] && fail "the game printed past the log: $(head -c 300 "$work/out")"
+
+# An absolute XDG_STATE_HOME moves it; the default log is left as it was.
+echo "left alone" >"$default"
+run "$work/state/klob/klob.log" XDG_STATE_HOME="$work/state"
+[ "$(cat "$default")" = "left alone" ] || fail "XDG_STATE_HOME set, yet the default log was written"
+
+# A relative one is not used.
+rm "$default"
+run "$default" XDG_STATE_HOME=relative/state
+[ -e /relative/state/klob ] && fail "a relative XDG_STATE_HOME was used"
+
+# A log that cannot be made leaves the output where it was.
+echo "a file, not a directory" >"$work/file"
+run "$work/out" XDG_STATE_HOME="$work/file"
+
+# From a terminal the output stays on the terminal and no log is made.
+rm "$default"
+cat >"$work/tty.sh" <<EOF
+#!/bin/sh
+HOME="$home" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$prefix/bin/klob" &
+p=\$!
+for i in \$(seq 300); do grep -q "^Starting Loop" "$work/tty.out" && break; sleep 0.1; done
+kill -TERM \$p
+wait \$p
+EOF
+chmod +x "$work/tty.sh"
+(cd / && env -u XDG_STATE_HOME -u XDG_DATA_HOME script -qec "$work/tty.sh" /dev/null) \
+    >"$work/tty.out" 2>&1 </dev/null
+grep -q "^Starting Loop" "$work/tty.out" || fail "started from a terminal, the game printed nothing there"
+[ -e "$default" ] && fail "started from a terminal, the game's output still went to the log"
+
+echo "launcher log: the output of a run away from a terminal in ~/.local/state/klob/klob.log" \
+     "(or XDG_STATE_HOME), replaced at each start; on the terminal or the launcher's output otherwise"
