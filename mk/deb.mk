@@ -23,6 +23,9 @@ deb_files    = if [ -e .git ]; then git ls-files -z -- . ':(exclude)debian'; \
 # dpkg-buildpackage runs debian/rules with make: this make's flags and
 # command-line variables are not for it.
 deb_env      = env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL -u DESTDIR
+# The binary build needs nothing but the source package: where it can (as
+# root), it runs without a network to show it.
+deb_offline  = $(shell unshare --net true 2>/dev/null && echo unshare --net)
 
 .PHONY: deb test-deb clean-deb
 
@@ -35,7 +38,7 @@ deb: deps
 	cp -R debian $(DEB_DIR)/klob-$(deb_upstream)/
 	cd $(DEB_DIR)/klob-$(deb_upstream) && $(deb_env) dpkg-buildpackage -us -uc -S
 	cd $(DEB_DIR) && dpkg-source -x klob_$(deb_version).dsc from-source
-	cd $(DEB_DIR)/from-source && $(deb_env) dpkg-buildpackage -us -uc -b -J$(JOBS)
+	cd $(DEB_DIR)/from-source && $(deb_offline) $(deb_env) dpkg-buildpackage -us -uc -b -J$(JOBS)
 	cp $(DEB_DIR)/$(deb_name).deb $(DEB_DIR)/klob-dbgsym_$(deb_version)_$(deb_arch).deb \
 	   $(DEB_DIR)/$(deb_name).buildinfo $(DEB_DIR)/$(deb_name).changes .
 	@echo "deb: $(deb_name).deb (source package and build in $(DEB_DIR))"

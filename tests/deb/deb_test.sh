@@ -25,8 +25,10 @@ root=$work/root     # where the package is installed, played and purged
 twin=$work/twin     # the same packages but klob, for comparison
 game=""
 xvfb=""
+twin_job=""
 cleanup() {
     [ -n "$game" ] && kill "$game" 2>/dev/null
+    [ -n "$twin_job" ] && wait "$twin_job" 2>/dev/null
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
     # The mounts live in private namespaces that are gone by now; stay on
     # this file system all the same.
@@ -77,9 +79,10 @@ in_root() {
         mount --bind /tmp/.X11-unix "$0/tmp/.X11-unix" && exec chroot $chroot_user "$0" "$@"' \
         "$sys" "$@"
 }
+apt_log=$work/apt.log
 apt_root() {
     in_root /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive \
-        sh -c "cd /tmp && $1" >>"$work/apt.log" 2>&1 || { tail -20 "$work/apt.log"; fail "$1 failed"; }
+        sh -c "cd /tmp && $1" >>"$apt_log" 2>&1 || { tail -20 "$apt_log"; fail "$1 failed"; }
 }
 packages() {
     in_root dpkg-query -W -f='${Package}=${Version}\n' | sort
@@ -118,12 +121,26 @@ art_missing() {
 }
 
 # Installs the package into a new copy of the fresh system with the apt
-# command $1 (run in /tmp, where the .deb lies).
+# command $1 (run in /tmp, where the .deb lies). Meanwhile the twin gets
+# the same packages but klob, from the apt cache.
 install() {
     rm -rf --one-file-system "$root"
     cp -a "$fresh" "$root"
     apt_root "$1"
     in_root dpkg-query -W klob >/dev/null 2>&1 || fail "$1 did not install klob"
+    packages | grep -v '^klob=' >"$work/packages"
+    (
+        rm -rf --one-file-system "$twin" "$work/twin-paths"
+        cp -a "$fresh" "$twin"
+        cp "$root"/var/cache/apt/archives/*.deb "$twin/var/cache/apt/archives/"
+        sys=$twin
+        apt_log=$work/twin-apt.log
+        wanted=$(packages | comm -13 - "$work/packages" | tr '\n' ' ')
+        apt_root "apt-get install -y --no-install-recommends $wanted"
+        packages | cmp -s - "$work/packages" || fail "the twin did not get the same packages"
+        listing "$twin" >"$work/twin-paths"
+    ) >"$work/twin.log" 2>&1 &
+    twin_job=$!
 }
 
 # Starts the game as the player, checks its window and title screen, and
@@ -197,27 +214,17 @@ play() {
 $(comm -13 "$work/before-play" "$work/after-play")"
 }
 
-# Purges the package, then compares the system with its twin: a copy of
-# the fresh system given the same packages but klob (from the apt cache).
-# Nothing may be left, nothing taken; the player's directory stays.
+# Purges the package, then compares the system with its twin: nothing may
+# be left, nothing taken. The player's directory stays as it was.
 purge() {
     player_state >"$work/player-before"
     apt_root "apt-get purge -y klob"
     player_state >"$work/player-after"
     in_root dpkg-query -W klob >/dev/null 2>&1 && fail "dpkg still knows klob after the purge"
-    packages >"$work/packages"
+    packages | cmp -s - "$work/packages" || fail "the purge changed other packages"
     listing "$root" >"$work/purged"
-
-    rm -rf --one-file-system "$twin"
-    cp -a "$fresh" "$twin"
-    cp "$root"/var/cache/apt/archives/*.deb "$twin/var/cache/apt/archives/"
-    sys=$twin
-    fresh_packages=$(packages)
-    wanted=$(echo "$fresh_packages" | comm -13 - "$work/packages" | tr '\n' ' ')
-    apt_root "apt-get install -y --no-install-recommends $wanted"
-    packages | cmp -s - "$work/packages" || fail "the twin did not get the same packages"
-    sys=$root
-    listing "$twin" >"$work/twin-paths"
+    wait "$twin_job" || { cat "$work/twin.log"; fail "the twin could not be made"; }
+    twin_job=""
     [ -s "$work/purged" ] && [ -s "$work/twin-paths" ] || fail "no listing of the systems"
 
     left=$(comm -23 "$work/purged" "$work/twin-paths")
