@@ -43,8 +43,10 @@ deb: deps
 	   $(DEB_DIR)/$(deb_name).buildinfo $(DEB_DIR)/$(deb_name).changes .
 	@echo "deb: $(deb_name).deb (source package and build in $(DEB_DIR))"
 
+# The test makes a system and mounts in it: root's work, with sudo for
+# others (as scripts/deps.sh installs packages).
 test-deb: deb
-	./tests/deb/deb_test.sh $(DEB_DIR) $(deb_name)
+	$(if $(filter 0,$(shell id -u)),,sudo) ./tests/deb/deb_test.sh $(DEB_DIR) $(deb_name)
 
 clean-deb:
 	rm -f klob_*.deb klob-dbgsym_*.deb klob_*.buildinfo klob_*.changes
