@@ -1,5 +1,8 @@
 # Performance: the frame benchmarks (make bench) and the instruction count
 # of a play frame under callgrind, a test of the ordinary suite.
+if(NOT KLOB_BUILD_TESTS)
+  return()
+endif()
 
 # The busy game both of them play.
 add_library(klob_perf_scene STATIC ${CMAKE_SOURCE_DIR}/tests/perf/scene.cpp)

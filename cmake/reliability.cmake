@@ -1,5 +1,8 @@
 # Reliability checks: the klob-config fuzz target and its corpus replay, the
 # soak driver of the whole shell, and the helpers of the fault scripts.
+if(NOT KLOB_BUILD_TESTS)
+  return()
+endif()
 set(KLOB_REL_DIR ${CMAKE_SOURCE_DIR}/tests)
 
 # The checks the fuzz target makes on one input, shared by the replay of the

@@ -1,9 +1,10 @@
 #!/bin/sh
 # Removes what `cmake --install BUILD --prefix PREFIX` puts under
-# $DESTDIR$PREFIX: the list comes from installing the same build into a
-# scratch directory, so it does not depend on a manifest of an earlier
-# install. The game's own directories go when empty; shared ones
-# (share/applications, the icon theme, man6) stay.
+# $DESTDIR: the list comes from installing the same build into a scratch
+# directory, so it does not depend on a manifest of an earlier install.
+# The game's own directories (its KLOB_INSTALL_GAMEDIR and
+# KLOB_INSTALL_DATADIR) go when empty; shared ones (share/applications,
+# the icon theme, man6) stay.
 # Usage: uninstall.sh BUILD PREFIX
 set -eu
 build=$1
@@ -17,18 +18,25 @@ case $dest in /* | "") ;; *) dest=$(pwd)/$dest ;; esac
 
 stage=$(mktemp -d "${TMPDIR:-/tmp}/klob-uninstall-XXXXXX")
 trap 'rm -rf "$stage"' EXIT
-DESTDIR="$stage" cmake --install "$build" --prefix "$prefix" >/dev/null
+DESTDIR="$stage/root" cmake --install "$build" --prefix "$prefix" >/dev/null
 
 removed=0
-find "$stage$prefix" \( -type f -o -type l \) | sed "s|^$stage$prefix/||" | sort >"$stage/files"
+(cd "$stage/root" && find . \( -type f -o -type l \) | sed 's|^\.||' | sort) >"$stage/files"
 while IFS= read -r f; do
-    if [ -e "$dest$prefix/$f" ] || [ -L "$dest$prefix/$f" ]; then
-        rm -f "$dest$prefix/$f"
+    if [ -e "$dest$f" ] || [ -L "$dest$f" ]; then
+        rm -f "$dest$f"
         removed=$((removed + 1))
     fi
 done <"$stage/files"
 
-for d in share/klob/media share/klob libexec/klob; do
-    [ -d "$dest$prefix/$d" ] && rmdir "$dest$prefix/$d" 2>/dev/null || true
+# A cached directory, absolute as installed.
+cached_dir() {
+    d=$(sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt")
+    case $d in /*) echo "$d" ;; *) echo "$prefix/$d" ;; esac
+}
+datadir=$(cached_dir KLOB_INSTALL_DATADIR)
+gamedir=$(cached_dir KLOB_INSTALL_GAMEDIR)
+for d in "$datadir/media" "$datadir" "$gamedir"; do
+    [ -d "$dest$d" ] && rmdir "$dest$d" 2>/dev/null || true
 done
 echo "uninstall: $removed files removed from $dest$prefix"
