@@ -85,13 +85,15 @@ cd "$work" || fail "cannot enter $work"
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL12COMPAT_SCALE_METHOD=linear \
     "$dir/klob.sh" >"$work/out.log" 2>&1 &
 game=$!
-for i in $(seq 300); do
-    grep -q "^TITLE_SCREEN$" "$work/out.log" && break
+# The game's progress lines come at once; its frames' lines may wait in
+# the output buffer until it ends.
+for i in $(seq 600); do
+    grep -q "^Starting Loop$" "$work/out.log" && break
     kill -0 $game 2>/dev/null || break
     sleep 0.1
 done
-grep -q "^TITLE_SCREEN$" "$work/out.log" || fail "the game did not reach the title screen"
-sleep 0.3
+grep -q "^Starting Loop$" "$work/out.log" || fail "the game did not reach its loop"
+sleep 0.5
 kill -TERM $game
 rc=""
 for i in $(seq 150); do
@@ -105,6 +107,7 @@ done
 [ -n "$rc" ] || fail "the game did not end within 15 s of SIGTERM"
 game=""
 [ "$rc" -eq 0 ] || fail "the game exited with $rc"
+grep -q "^TITLE_SCREEN$" "$work/out.log" || fail "the game did not show the title screen"
 [ -f "$dir/klob-config" ] || fail "no klob-config beside klob.sh"
 lines=$(wc -l < "$dir/klob-config")
 [ "$lines" -eq 78 ] || fail "klob-config has $lines lines, not 78"
