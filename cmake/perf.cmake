@@ -41,6 +41,17 @@ if(NOT KLOB_SANITIZE AND klob_build_type MATCHES "^(release|relwithdebinfo)$")
     add_test(NAME perf_instructions
              COMMAND ${CMAKE_SOURCE_DIR}/tests/perf/instructions.sh $<TARGET_FILE:klob_perf_frames>)
     set_tests_properties(perf_instructions PROPERTIES TIMEOUT 600)
+    # The plugin, which counts the ARM game, checked against callgrind here.
+    find_program(KLOB_QEMU_NATIVE qemu-${CMAKE_SYSTEM_PROCESSOR})
+    if(KLOB_QEMU_NATIVE)
+      add_test(NAME perf_count_agreement
+               COMMAND ${CMAKE_SOURCE_DIR}/tests/perf/count_agreement.sh
+                       $<TARGET_FILE:klob_perf_frames> $<TARGET_FILE:klob_qemu_count>
+                       ${KLOB_QEMU_NATIVE})
+      set_tests_properties(perf_count_agreement PROPERTIES TIMEOUT 600)
+    else()
+      message(STATUS "qemu-${CMAKE_SYSTEM_PROCESSOR} not found: no perf_count_agreement (install qemu-user)")
+    endif()
   elseif(KLOB_QEMU_COUNT AND CMAKE_CROSSCOMPILING_EMULATOR)
     add_test(NAME perf_instructions_emulated
              COMMAND ${CMAKE_SOURCE_DIR}/tests/perf/qemu_instructions.sh ${KLOB_QEMU_COUNT} 32
