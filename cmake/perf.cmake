@@ -24,8 +24,9 @@ target_link_libraries(klob_perf_frames PRIVATE klob_perf_scene)
 
 # The qemu plugin that counts an emulated program's instructions between
 # the marks it sets; it runs inside the host's qemu, so only a native build
-# makes it, and a cross build is told where it is.
-if(NOT CMAKE_CROSSCOMPILING)
+# makes it (unsanitized: qemu could not load it otherwise), and a cross
+# build is told where it is.
+if(NOT CMAKE_CROSSCOMPILING AND NOT KLOB_SANITIZE)
   add_library(klob_qemu_count MODULE ${CMAKE_SOURCE_DIR}/tools/qemu-count/count.cpp)
 endif()
 set(KLOB_QEMU_COUNT "" CACHE FILEPATH "The host build's counting qemu plugin (libklob_qemu_count.so)")

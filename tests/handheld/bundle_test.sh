@@ -13,15 +13,12 @@ bundle=$1 sysroot=$2 qemu=$3
 
 work=$(mktemp -d /tmp/klob-bundle-XXXXXX)
 game=""
-cleanup() {
-    [ -n "$game" ] && kill "$game" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+trap '[ -z "$game" ] || kill $game 2>/dev/null; rm -rf "$work"' EXIT
 
+# The game's output, less its title frames, goes with a failure.
 fail() {
     echo "FAIL: $*"
-    [ -f "$work/out.log" ] && grep -v '^TITLE_SCREEN$' "$work/out.log" | tail -20
+    if [ -f "$work/out.log" ]; then grep -v '^TITLE_SCREEN$' "$work/out.log" | tail -20; fi
     exit 1
 }
 
@@ -95,17 +92,13 @@ done
 grep -q "^Starting Loop$" "$work/out.log" || fail "the game did not reach its loop"
 sleep 0.5
 kill -TERM $game
-rc=""
-for i in $(seq 150); do
-    if ! kill -0 $game 2>/dev/null; then
-        wait $game
-        rc=$?
-        break
-    fi
-    sleep 0.1
-done
-[ -n "$rc" ] || fail "the game did not end within 15 s of SIGTERM"
+# A watchdog kills a game that does not end by itself.
+(sleep 15 && kill -KILL $game) >/dev/null 2>&1 &
+watchdog=$!
+wait $game
+rc=$?
 game=""
+kill $watchdog 2>/dev/null || fail "the game did not end within 15 s of SIGTERM"
 [ "$rc" -eq 0 ] || fail "the game exited with $rc"
 grep -q "^TITLE_SCREEN$" "$work/out.log" || fail "the game did not show the title screen"
 [ -f "$dir/klob-config" ] || fail "no klob-config beside klob.sh"
