@@ -8,7 +8,11 @@
 #       frame on ARM (make bench runs it for armhf)
 # The media and the counting qemu plugin come from the native build. make
 # test runs test-handheld for armhf.
-ARCH ?= armhf
+# Only the command line chooses: an ARCH in the environment (as kernel
+# builds export) is not Debian's name of an architecture.
+ifneq ($(origin ARCH),command line)
+ARCH := armhf
+endif
 HANDHELD_BUILD ?= build-handheld-$(ARCH)
 HANDHELD_SYSROOT = $(HANDHELD_BUILD)/sysroot
 HANDHELD_TRIPLET_armhf = arm-linux-gnueabihf
@@ -23,8 +27,8 @@ HANDHELD_SOURCES = $(wildcard /etc/apt/sources.list.d/debian.sources)
 
 .PHONY: handheld handheld-build test-handheld bench-handheld clean-handheld
 
-# Remade when the package list changes; made in a scratch directory first,
-# so that a failed run leaves no half sysroot.
+# Remade when this file (with the package list) changes; made in a scratch
+# directory first, so that a failed run leaves no half sysroot.
 $(HANDHELD_SYSROOT)/.packages: mk/handheld.mk
 	@[ -n "$(HANDHELD_TRIPLET)" ] || { echo "ARCH must be armhf or arm64, not '$(ARCH)'"; exit 1; }
 	rm -rf $(HANDHELD_SYSROOT) $(HANDHELD_SYSROOT).new
