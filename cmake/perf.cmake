@@ -22,15 +22,47 @@ else()
 endif()
 
 add_executable(klob_perf_frames ${CMAKE_SOURCE_DIR}/tests/perf/frames.cpp)
+target_include_directories(klob_perf_frames PRIVATE ${CMAKE_SOURCE_DIR}/tools/qemu-count)
 target_link_libraries(klob_perf_frames PRIVATE klob_perf_scene)
 
+# The qemu plugin that counts an emulated program's instructions between
+# the marks it sets; it runs inside the host's qemu, so only a native build
+# makes it (unsanitized: qemu could not load it otherwise), and a cross
+# build is told where it is.
+if(NOT CMAKE_CROSSCOMPILING AND NOT KLOB_SANITIZE)
+  add_library(klob_qemu_count MODULE ${CMAKE_SOURCE_DIR}/tools/qemu-count/count.cpp)
+endif()
+set(KLOB_QEMU_COUNT "" CACHE FILEPATH "The host build's counting qemu plugin (libklob_qemu_count.so)")
+set(KLOB_FRAME_BUDGET_EMULATED 2500000 CACHE STRING
+    "Instructions a play frame with its flip may cost on the emulated target")
+
 # Instruction counts mean something only for the optimised game, and
-# valgrind cannot run a sanitized one.
+# valgrind cannot run a sanitized one. callgrind counts the native game;
+# a cross build's game is counted under its emulator by the plugin.
 string(TOLOWER "${CMAKE_BUILD_TYPE}" klob_build_type)
 if(NOT KLOB_SANITIZE AND klob_build_type MATCHES "^(release|relwithdebinfo)$")
-  add_test(NAME perf_instructions
-           COMMAND ${CMAKE_SOURCE_DIR}/tests/perf/instructions.sh $<TARGET_FILE:klob_perf_frames>)
-  set_tests_properties(perf_instructions PROPERTIES TIMEOUT 600)
+  if(NOT CMAKE_CROSSCOMPILING)
+    add_test(NAME perf_instructions
+             COMMAND ${CMAKE_SOURCE_DIR}/tests/perf/instructions.sh $<TARGET_FILE:klob_perf_frames>)
+    set_tests_properties(perf_instructions PROPERTIES TIMEOUT 600)
+    # The plugin, which counts the ARM game, checked against callgrind here.
+    find_program(KLOB_QEMU_NATIVE qemu-${CMAKE_SYSTEM_PROCESSOR})
+    if(KLOB_QEMU_NATIVE)
+      add_test(NAME perf_count_agreement
+               COMMAND ${CMAKE_SOURCE_DIR}/tests/perf/count_agreement.sh
+                       $<TARGET_FILE:klob_perf_frames> $<TARGET_FILE:klob_qemu_count>
+                       ${KLOB_QEMU_NATIVE})
+      set_tests_properties(perf_count_agreement PROPERTIES TIMEOUT 600)
+    else()
+      message(STATUS "qemu-${CMAKE_SYSTEM_PROCESSOR} not found: no perf_count_agreement (install qemu-user)")
+    endif()
+  elseif(KLOB_QEMU_COUNT AND CMAKE_CROSSCOMPILING_EMULATOR)
+    add_test(NAME perf_instructions_emulated
+             COMMAND ${CMAKE_SOURCE_DIR}/tests/perf/qemu_instructions.sh ${KLOB_QEMU_COUNT} 32
+                     ${KLOB_FRAME_BUDGET_EMULATED} $<TARGET_FILE:klob_perf_frames>
+                     ${CMAKE_CROSSCOMPILING_EMULATOR})
+    set_tests_properties(perf_instructions_emulated PROPERTIES TIMEOUT 600)
+  endif()
 endif()
 
 # The images as the game holds them draw what their plain display-format

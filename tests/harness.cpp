@@ -176,12 +176,31 @@ class ScratchDir : public testing::EmptyTestEventListener {
     }
 };
 
+#ifdef KLOB_EMULATOR
+// Built for another processor, the tests run under a user-mode emulator,
+// which cannot execute the test program itself: a death test's child (the
+// program started again) is started through the emulator too.
+static void death_tests_through_emulator()
+{
+    std::vector<std::string> args;
+    std::istringstream words(KLOB_EMULATOR);
+    for (std::string w; words >> w;)
+        args.push_back(w);
+    for (const std::string& a : testing::internal::GetArgvs())
+        args.push_back(a);
+    testing::internal::SetInjectableArgvs(args);
+}
+#endif
+
 int main(int argc, char** argv)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     testing::InitGoogleTest(&argc, argv);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+#ifdef KLOB_EMULATOR
+    death_tests_through_emulator();
+#endif
 
     if (!getcwd(home, sizeof(home)))
         return 2;

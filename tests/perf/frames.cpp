@@ -6,26 +6,46 @@
 //   klob_perf_frames play|flip|floor COUNT
 //
 // Run under valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no;
-// outside valgrind the markers do nothing and the program only plays.
+// outside valgrind the markers do nothing and the program only plays. Under
+// qemu with the counting plugin (tools/qemu-count), KLOB_COUNT_MARKS=1 sets
+// the plugin's marks around the same stretches.
+#if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
+#else
+// Without valgrind's headers (a cross build) the markers do nothing.
+#define CALLGRIND_TOGGLE_COLLECT ((void)0)
+#define CALLGRIND_START_INSTRUMENTATION ((void)0)
+#define CALLGRIND_STOP_INSTRUMENTATION ((void)0)
+#endif
 
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
+
+#include "count_mark.h"
 
 #include "klob/klob.h"
 #include "media/media.h"
 #include "scene.h"
 
-// Runs f, counted by callgrind when on is true.
+static bool plugin_marks;
+
+// Runs f, counted by callgrind or the qemu plugin when on is true.
 template <class F>
 static void counted(bool on, F f)
 {
-    if (on)
+    if (on) {
+        if (plugin_marks)
+            syscall(KLOB_COUNT_SYSCALL, 1);
         CALLGRIND_TOGGLE_COLLECT;
+    }
     f();
-    if (on)
+    if (on) {
         CALLGRIND_TOGGLE_COLLECT;
+        if (plugin_marks)
+            syscall(KLOB_COUNT_SYSCALL, 0);
+    }
 }
 
 int main(int argc, char** argv)
@@ -42,6 +62,8 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    const char* marks = getenv("KLOB_COUNT_MARKS");
+    plugin_marks = marks && strcmp(marks, "1") == 0;
     scene_environment();
     GameShell g;
     scene_start(g);
