@@ -3,7 +3,7 @@
 # into preview/ of the build, beside the contact sheet. The copies kept in
 # docs/ (shown by the README) must hold the same pixels: the test
 # preview_docs compares them and says how to refresh them.
-if(KLOB_BUILD_MEDIA AND NOT KLOB_SANITIZE)
+if(KLOB_BUILD_MEDIA AND KLOB_BUILD_TESTS AND NOT KLOB_SANITIZE)
   pkg_check_modules(PREVIEW_CAIRO REQUIRED IMPORTED_TARGET cairo)
 
   add_executable(klob_preview

@@ -64,3 +64,5 @@ clean-handheld:
 	rm -rf build-handheld-armhf build-handheld-arm64
 
 TEST_STEPS += test-handheld
+
+clean: clean-handheld
