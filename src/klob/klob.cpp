@@ -9,6 +9,7 @@
 
 #include "klob/desktop.h"
 #include "klob/screens.h"
+#include "klob/session.h"
 #include "media/media.h"
 
 void start_sdl()
@@ -56,7 +57,7 @@ void shell_startup(GameShell& g)
         g.joystick = SDL_JoystickOpen(0);
     }
 
-    srand((unsigned)time(nullptr));
+    srand(session_start((unsigned)time(nullptr)));
 
     g.opt->ReadConfig();
     g.fallDelay = g.opt->GetSpeedTetrad();
@@ -131,6 +132,7 @@ void shell_frame(GameShell& g)
     desktop_pace(g);
     g.prevFrame = g.now;
     g.now = get_ticks();
+    session_frame_end(g);
 }
 
 void shell_shutdown(GameShell& g)
