@@ -431,7 +431,7 @@ RecStatus read_recording(const Uint8* data, size_t size, Recording& r, std::stri
     Uint8 hasConfig = in.Byte();
     if (hasConfig > 1)
         in.bad = true;
-    Uint32 clen = in.Below((Uint64)size + 1);
+    Uint32 clen = in.Below((Uint64)REC_MAX_FILE + 1);
     const Uint8* c = in.Take(clen);
     size_t headerEnd = in.Pos();
     Uint32 crc = in.U32();
