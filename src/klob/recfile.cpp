@@ -15,7 +15,9 @@ enum {
     FRAME_EVENTS = 1,
     FRAME_ANSWERS = 2,
     FRAME_DIGEST = 4,
-    FRAME_FLAGS = 7
+    FRAME_FLAGS = 7,
+    HEADER_CONFIG = 1,
+    HEADER_AUDIO = 2
 };
 
 // ------------------------------------------------------------- writing
@@ -282,14 +284,14 @@ Uint32 rec_crc32(const void* data, size_t size)
     return c ^ 0xFFFFFFFFu;
 }
 
-std::string RecEncoder::Header(Uint32 seed, const std::string* config)
+std::string RecEncoder::Header(Uint32 seed, const std::string* config, bool audio)
 {
     std::string out(MAGIC, MAGIC_LEN);
     put_varint(out, REC_FORMAT);
     put_varint(out, strlen(KLOB_GAME_VERSION));
     out += KLOB_GAME_VERSION;
     put_u32(out, seed);
-    out += (char)(config ? 1 : 0);
+    out += (char)((config ? HEADER_CONFIG : 0) | (audio ? HEADER_AUDIO : 0));
     put_varint(out, config ? config->size() : 0);
     if (config)
         out += *config;
@@ -428,8 +430,8 @@ RecStatus read_recording(const Uint8* data, size_t size, Recording& r, std::stri
     Uint32 vlen = in.Below(64);
     const Uint8* v = in.Take(vlen);
     r.seed = in.U32();
-    Uint8 hasConfig = in.Byte();
-    if (hasConfig > 1)
+    Uint8 flags = in.Byte();
+    if (flags & ~(HEADER_CONFIG | HEADER_AUDIO))
         in.bad = true;
     Uint32 clen = in.Below((Uint64)REC_MAX_FILE + 1);
     const Uint8* c = in.Take(clen);
@@ -440,7 +442,8 @@ RecStatus read_recording(const Uint8* data, size_t size, Recording& r, std::stri
         return REC_DAMAGED;
     }
     r.gameVersion.assign((const char*)v, vlen);
-    r.hasConfig = hasConfig == 1;
+    r.hasConfig = (flags & HEADER_CONFIG) != 0;
+    r.audio = (flags & HEADER_AUDIO) != 0;
     r.config.assign((const char*)c, clen);
     if (r.gameVersion != KLOB_GAME_VERSION) {
         why = "recorded by KLOB version " + r.gameVersion + "; this is version " + KLOB_GAME_VERSION;

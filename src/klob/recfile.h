@@ -42,6 +42,7 @@ struct Recording {
     std::string gameVersion;
     Uint32 seed = 0;
     bool hasConfig = false;       // klob-config existed at start-up
+    bool audio = false;           // the audio device opened at start-up
     std::string config;           // its bytes
     std::vector<RecFrame> frames;
     std::vector<ClockRun> runs;
@@ -67,7 +68,7 @@ RecStatus read_recording(const Uint8* data, size_t size, Recording& out, std::st
 // the end record.
 class RecEncoder {
 public:
-    static std::string Header(Uint32 seed, const std::string* config);
+    static std::string Header(Uint32 seed, const std::string* config, bool audio);
 
     // One frame's clock readings, its polled events (eventCount of them,
     // as PutEvent wrote them) and answers, and a digest when one is due,

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <SDL_mixer.h>
+
 #include "core/ticks.h"
 #include "klob/dump.h"
 
@@ -92,7 +94,7 @@ bool Recorder::Write(const std::string& bytes)
     return true;
 }
 
-void Recorder::Start(Uint32 seed)
+void Recorder::Start(Uint32 startSeed)
 {
     if (!armed)
         return;
@@ -101,9 +103,15 @@ void Recorder::Start(Uint32 seed)
     fd = -1;
     frame = 0;
     encoder = RecEncoder();
-    std::string config;
-    bool hasConfig = read_config(config);
+    seed = startSeed;
+    config.clear();
+    hasConfig = read_config(config);
+    started = true;
+}
 
+void Recorder::Create(bool audio)
+{
+    started = false;
     // The header goes to a new file first; once it is whole, the new file
     // takes the old one's name.
     std::string temp = path + ".XXXXXX";
@@ -119,7 +127,7 @@ void Recorder::Start(Uint32 seed)
     umask(mask);
     fchmod(f, 0666 & ~mask);
     fd = f;
-    if (!Write(RecEncoder::Header(seed, hasConfig ? &config : nullptr))) {
+    if (!Write(RecEncoder::Header(seed, hasConfig ? &config : nullptr, audio))) {
         unlink(name.data());
         return;
     }
@@ -150,6 +158,8 @@ void Recorder::Answer(bool a)
 
 void Recorder::FrameEnd(GameShell& g)
 {
+    if (started)
+        Create(Mix_QuerySpec(nullptr, nullptr, nullptr) != 0);
     if (fd < 0) {
         ClearFrame();
         return;
@@ -167,6 +177,8 @@ void Recorder::FrameEnd(GameShell& g)
 
 void Recorder::End(GameShell& g)
 {
+    if (started)
+        Create(Mix_QuerySpec(nullptr, nullptr, nullptr) != 0);
     if (fd >= 0) {
         if (encoder.BlockFrames() > 0 && !Write(encoder.TakeBlock()))
             return;

@@ -25,7 +25,9 @@ public:
     bool Writing() const { return fd >= 0; }
     const std::string& Path() const { return path; }
 
-    // Start-up: the seed and the settings file as they are now.
+    // Start-up: the seed and the settings file as they are now. The file
+    // is made at the end of the first frame, when the audio device has
+    // been opened or not.
     void Start(Uint32 seed);
     void Clock(Uint32 t);
     void Event(const SDL_Event& e);
@@ -39,6 +41,10 @@ private:
     bool armed = false;
     std::string path;
     int fd = -1;
+    bool started = false;           // Start seen, the file not made yet
+    Uint32 seed = 0;
+    bool hasConfig = false;
+    std::string config;
     Uint32 frame = 0;
     RecEncoder encoder;
     std::vector<ClockRun> runs;     // the frame in progress
@@ -47,6 +53,7 @@ private:
     std::vector<Uint8> answers;
 
     void ClearFrame();
+    void Create(bool audio);
     bool Write(const std::string& bytes);
     void Stop(const char* why);
 };

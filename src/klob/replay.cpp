@@ -377,8 +377,15 @@ int replay_run(const ReplayArgs& a)
         stopAt = (Uint32)a.dumpAt;
     }
     bool headless = a.check || a.dump;
-    if (headless) {
+    if (headless)
         setenv("SDL_VIDEODRIVER", "dummy", 1);
+    // The audio device as it was: whether it opened decides what start-up
+    // does (and draws). A recording made without one replays with a device
+    // that cannot open (a disk file where none can be made).
+    if (!rec.audio) {
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", "/dev/null/klob-replay", 1);
+    } else if (headless) {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
 
@@ -399,6 +406,9 @@ int replay_run(const ReplayArgs& a)
         Quiet quiet;
         GameShell g;
         shell_startup(g);
+        if (rec.audio && !Mix_QuerySpec(nullptr, nullptr, nullptr))
+            fprintf(stderr, "klob: the recording was made with sound, which does not start here: "
+                            "it may not keep in step\n");
         Watch watch;
         bool stopped = false;
         if (!headless) {

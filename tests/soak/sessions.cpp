@@ -226,8 +226,9 @@ int main(int argc, char** argv)
 
     Script script(kind, seed);
     // Settings of the generator's choosing, but with a well of junk for
-    // lines to break in, and the sound on.
-    std::string config = script.input.StartConfig() + "level = 0\njunk = 6\nsoundfx = 1\n";
+    // lines to break in, the sound on, and a window to watch it in.
+    std::string config =
+        script.input.StartConfig() + "level = 0\njunk = 6\nsoundfx = 1\nfullscreen = 0\n";
     if (kind == "marathon")
         // The ball breaks the line of the stack it meets.
         config += "ballstacknone = 0\nballbreaksstack = 0\nballjoinsstack = 0\n"
