@@ -1,7 +1,10 @@
 // The soak: the real game shell, headless, frame by frame on the test clock,
 // under seeded random input, with every invariant checked after every frame.
-// Usage: klob_soak [--seed N] [--frames N] [--log FILE] [--require-coverage]
-// A failure prints its seed and frame; the same arguments replay it exactly.
+// Usage: klob_soak [--seed N] [--frames N] [--log FILE] [--record FILE]
+//                  [--require-coverage]
+// A failure prints its seed and frame, the state of the game at that frame,
+// and where the recording of the failing run is (the game started last,
+// which klob --replay plays); the same arguments replay it exactly.
 #include <SDL.h>
 
 #include <signal.h>
@@ -19,7 +22,10 @@
 
 #include "config_invariants.h"
 #include "core/ticks.h"
+#include "klob/dump.h"
 #include "klob/klob.h"
+#include "klob/record.h"
+#include "klob/session.h"
 #include "soak_checks.h"
 #include "soak_coverage.h"
 #include "soak_input.h"
@@ -47,6 +53,7 @@ struct Args {
     unsigned seed = 1;
     long frames = 50000;
     const char* log = "/dev/null";
+    std::string record;   // empty: last-session.klobrec in the scratch directory
     bool requireCoverage = false;
 };
 
@@ -114,6 +121,15 @@ void Soak::Fail(const std::string& what)
     for (const std::string& line : recent)
         fprintf(stderr, "  %s\n", line.c_str());
     fprintf(stderr, "replay: klob_soak --seed %u --frames %ld\n", args.seed, frame);
+    if (g) {
+        fprintf(stderr, "the game at frame %ld:\n%s", frame, state_text(*g).c_str());
+        // The recording ends with the failing frame's state.
+        session_end(*g);
+    }
+    if (session_recorder().Armed())
+        fprintf(stderr, "recording of the failing run: %s\n"
+                        "  klob --replay FILE --check, or --dump-at FRAME|end\n",
+                session_recorder().Path().c_str());
     fflush(stderr);
     _exit(1);
 }
@@ -167,6 +183,7 @@ void Soak::Restart()
     // The fade waits a second of wall time: only some shut-downs take it,
     // the others find the music stopped.
     quickExit = restarts % 8 != 1;
+    session_end(*g);
     shell_shutdown(*g);
     quickExit = false;
     std::string broken = file_violation(slurp("klob-config"));
@@ -235,6 +252,7 @@ int Soak::Run()
             "%.1f s (%.0f frames/s)\nvisited: %s\n",
             args.seed, frame, (get_ticks() - 1000) / 1000.0, restarts, probes, seconds,
             frame / (seconds > 0 ? seconds : 1), coverage.Seen().c_str());
+    session_end(*g);
     shell_shutdown(*g);
     g.reset();
     std::string missing = coverage.Missing();
@@ -261,6 +279,8 @@ bool parse(int argc, char** argv, Args& a)
             a.frames = strtol(argv[++i], nullptr, 10);
         else if (arg == "--log" && more)
             a.log = argv[++i];
+        else if (arg == "--record" && more)
+            a.record = std::filesystem::absolute(argv[++i]).string();
         else if (arg == "--require-coverage")
             a.requireCoverage = true;
         else
@@ -295,7 +315,9 @@ int main(int argc, char** argv)
 {
     Args args;
     if (!parse(argc, argv, args)) {
-        fprintf(stderr, "usage: %s [--seed N] [--frames N] [--log FILE] [--require-coverage]\n",
+        fprintf(stderr,
+                "usage: %s [--seed N] [--frames N] [--log FILE] [--record FILE] "
+                "[--require-coverage]\n",
                 argv[0]);
         return 2;
     }
@@ -311,6 +333,8 @@ int main(int argc, char** argv)
         return 2;
     }
     signal(SIGALRM, on_hang);
+    // Every start of the game records itself, as a player's does.
+    session_recorder().Arm(args.record.empty() ? "last-session.klobrec" : args.record);
     start_sdl();
     Soak soak(args);
     int rc = soak.Run();
