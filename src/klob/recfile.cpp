@@ -1,3 +1,5 @@
+#ifndef __EMSCRIPTEN__
+
 #include "klob/recfile.h"
 
 #include <string.h>
@@ -492,3 +494,5 @@ RecStatus read_recording(const Uint8* data, size_t size, Recording& r, std::stri
     why = "cut short after frame " + std::to_string(r.frames.size());
     return REC_CUT_SHORT;
 }
+
+#endif

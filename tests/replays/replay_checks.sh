@@ -45,6 +45,8 @@ sessions)
             fail "session $s: recording changed the game ($with; without: $(tail -n 1 log.txt))"
         replay $s.klobrec --check
         expect "session $s --check" 0 "^in step: "
+        # Each frame took what it recorded, neither more nor less.
+        ! echo "$out" | grep -q "different number" || fail "session $s: $out"
         echo "session $s: $(wc -c <$s.klobrec) bytes, $out"
     done
     ;;
