@@ -347,7 +347,7 @@ TEST_F(RecorderTest, ThePlayerHoldsEachFrameToItsRecording)
     ticks_set(100);
     session_recorder().Arm("rec.klobrec");
     session_recorder().Start(3);
-    Frames(20);
+    Frames(40);
     session_recorder().End(g);
     session_recorder().Disarm();
     Recording r;
@@ -356,7 +356,7 @@ TEST_F(RecorderTest, ThePlayerHoldsEachFrameToItsRecording)
     Player p;
     p.Load(r);
     GameShell shell;
-    for (int f = 0; f < 20; f++) {
+    for (int f = 0; f < 40; f++) {
         Uint32 first = p.Clock(0);
         EXPECT_EQ(first, 100u + 17u * f + (f == 0 ? 16u : 16u));
         p.Clock(0);
@@ -373,10 +373,11 @@ TEST_F(RecorderTest, ThePlayerHoldsEachFrameToItsRecording)
             shell.score = 1;   // the state goes its own way
         p.FrameEnd(shell);
     }
-    EXPECT_EQ(p.Frame(), 20u);
+    EXPECT_EQ(p.Frame(), 40u);
     EXPECT_EQ(p.FirstUneven(), 6u);
-    EXPECT_EQ(p.FirstMismatch(), 0u) << "frame 16's digest is of the same state";
+    // Frame 16's digest is of the same state, frame 32's of another.
     EXPECT_EQ(p.LastDigestFrame(), 16u);
+    EXPECT_EQ(p.FirstMismatch(), 32u);
     EXPECT_NE(state_digest(shell), r.endDigest);
 }
 

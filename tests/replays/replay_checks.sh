@@ -113,6 +113,20 @@ open(sys.argv[2], 'wb').write(d)
 PY
     replay other.klobrec --check
     expect "another version's recording" 2 "recorded by KLOB version 0"
+    # A whole file whose final digest is another state's: read, played,
+    # and found out of step.
+    python3 - t.klobrec skewed.klobrec <<'PY'
+import sys, zlib, struct
+d = bytearray(open(sys.argv[1], 'rb').read())
+for start in range(len(d) - 16, len(d) - 12):
+    if d[start] == ord('E') and struct.unpack('<I', d[-4:])[0] == zlib.crc32(bytes(d[start:-4])):
+        d[-12] ^= 1
+        d[-4:] = struct.pack('<I', zlib.crc32(bytes(d[start:-4])) & 0xffffffff)
+open(sys.argv[2], 'wb').write(d)
+PY
+    cmp -s t.klobrec skewed.klobrec && fail "no end record found to change"
+    replay skewed.klobrec --check
+    expect "another final digest" 1 "^out of step: the final state"
     replay t.klobrec --dump-at 999999999
     expect "a frame past the end" 2 "there is no frame"
     replay t.klobrec --dump-at 0
