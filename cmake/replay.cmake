@@ -4,18 +4,21 @@
 # build) the reader's libFuzzer target.
 set(KLOB_REPLAY_DIR ${CMAKE_SOURCE_DIR}/tests)
 
+# The soak (cmake/reliability.cmake) and the sessions share their scratch
+# working directory.
+target_sources(klob_soak PRIVATE ${KLOB_REPLAY_DIR}/soak/soak_scratch.cpp)
+
 add_executable(klob_sessions
   ${KLOB_REPLAY_DIR}/soak/sessions.cpp
+  ${KLOB_REPLAY_DIR}/soak/soak_scratch.cpp
   ${KLOB_REPLAY_DIR}/soak/soak_input.cpp
   ${KLOB_REPLAY_DIR}/soak/soak_coverage.cpp
   ${KLOB_REPLAY_DIR}/soak/soak_seams.cpp)
 target_include_directories(klob_sessions PRIVATE ${KLOB_REPLAY_DIR}/soak)
 target_link_libraries(klob_sessions PRIVATE klob_klob)
-target_link_options(klob_sessions PRIVATE
-  "LINKER:--wrap=_ZN4Ball4MoveEP6PaddleP6BucketP6TetradS5_P6Option"
-  "LINKER:--wrap=time"
-  "LINKER:--wrap=Mix_PlayingMusic"
-  "LINKER:--wrap=SDL_Flip")
+# The soak's link-time wraps, whatever they are.
+get_target_property(klob_soak_wraps klob_soak LINK_OPTIONS)
+target_link_options(klob_sessions PRIVATE ${klob_soak_wraps})
 target_compile_definitions(klob_sessions PRIVATE KLOB_MEDIA_DIR="${KLOB_MEDIA_DIR}")
 
 foreach(check sessions kept damaged readonly recorded)

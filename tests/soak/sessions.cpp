@@ -26,11 +26,14 @@
 #include "klob/session.h"
 #include "soak_coverage.h"
 #include "soak_input.h"
+#include "soak_scratch.h"
 #include "soak_seams.h"
 
 namespace {
 
 const long FRAME_LIMIT = 150000;
+
+std::string scratch;
 
 // The options session is done when all of these were seen.
 const char* const OPTION_SIGHTS[] = {"options",         "controls",         "graphics menu",
@@ -176,23 +179,17 @@ std::string Script::Goal()
     return "";
 }
 
-std::string scratch;
-
+// The scratch working directory, with the session's starting settings.
 bool enter_scratch(const std::string& config)
 {
-    const char* media = getenv("KLOB_MEDIA");
-    if (!media)
-        media = KLOB_MEDIA_DIR;
-    char dir[] = "/tmp/klob-sessions-XXXXXX";
-    if (!mkdtemp(dir))
+    scratch = enter_scratch_dir("klob-sessions");
+    if (scratch.empty())
         return false;
-    scratch = dir;
-    std::string link = scratch + "/media";
-    FILE* f = fopen((scratch + "/klob-config").c_str(), "w");
+    FILE* f = fopen("klob-config", "w");
     bool ok = f && fputs(config.c_str(), f) >= 0;
     if (f && fclose(f) != 0)
         ok = false;
-    return ok && symlink(media, link.c_str()) == 0 && chdir(dir) == 0;
+    return ok;
 }
 
 }  // namespace

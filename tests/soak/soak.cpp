@@ -29,6 +29,7 @@
 #include "soak_checks.h"
 #include "soak_coverage.h"
 #include "soak_input.h"
+#include "soak_scratch.h"
 #include "soak_seams.h"
 
 using namespace soak_seams;
@@ -293,22 +294,6 @@ bool parse(int argc, char** argv, Args& a)
 // passed removes it, a failed one leaves it to be looked at.
 std::string scratchDir;
 
-bool enter_scratch_dir()
-{
-    const char* media = getenv("KLOB_MEDIA");
-    if (!media)
-        media = KLOB_MEDIA_DIR;
-    char dir[] = "/tmp/klob-soak-XXXXXX";
-    if (!mkdtemp(dir))
-        return false;
-    std::string link = std::string(dir) + "/media";
-    if (symlink(media, link.c_str()) != 0 || chdir(dir) != 0)
-        return false;
-    scratchDir = dir;
-    fprintf(stderr, "soak: working in %s, media from %s\n", dir, media);
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -323,10 +308,12 @@ int main(int argc, char** argv)
     }
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    if (!enter_scratch_dir()) {
+    scratchDir = enter_scratch_dir("klob-soak");
+    if (scratchDir.empty()) {
         perror("soak: scratch directory");
         return 2;
     }
+    fprintf(stderr, "soak: working in %s\n", scratchDir.c_str());
     // The game's own lines (a few every frame) go to the log.
     if (!freopen(args.log, "w", stdout)) {
         perror("soak: log");
