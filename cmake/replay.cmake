@@ -48,6 +48,8 @@ if(KLOB_FUZZ)
     -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(klob_replay_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(klob_replay_fuzz PRIVATE PkgConfig::SDL)
+  # Checksums taken as right: the fuzzer reaches the frames behind them.
+  target_compile_definitions(klob_replay_fuzz PRIVATE FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION)
 endif()
 
 # The frame cost of recording, for make bench.

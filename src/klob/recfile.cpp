@@ -152,8 +152,9 @@ bool get_event(In& in, SDL_Event& e)
         e.key.which = in.Byte();
         e.key.state = in.Byte();
         e.key.keysym.scancode = in.Byte();
-        e.key.keysym.sym = (SDLKey)in.U32v();
-        e.key.keysym.mod = (SDLMod)in.U32v();
+        // Within what the enumerations can hold (their smallest bit fields).
+        e.key.keysym.sym = (SDLKey)in.Below(512);
+        e.key.keysym.mod = (SDLMod)in.Below(0x10000);
         e.key.keysym.unicode = (Uint16)in.Below(0x10000);
         break;
     case SDL_MOUSEMOTION:
@@ -262,6 +263,18 @@ bool get_frames(In& in, Uint32 count, Uint32& last, Recording& r)
         r.frames.push_back(fr);
     }
     return in.Left() == 0;
+}
+
+// The fuzzer's build takes any checksum, so that it gets past them to the
+// frames.
+bool sum_ok(Uint32 sum, const Uint8* data, size_t size)
+{
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    (void)sum, (void)data, (void)size;
+    return true;
+#else
+    return sum == rec_crc32(data, size);
+#endif
 }
 
 }  // namespace
@@ -436,10 +449,12 @@ RecStatus read_recording(const Uint8* data, size_t size, Recording& r, std::stri
     if (flags & ~(HEADER_CONFIG | HEADER_AUDIO))
         in.bad = true;
     Uint32 clen = in.Below((Uint64)REC_MAX_FILE + 1);
+    if (clen != 0 && !(flags & HEADER_CONFIG))
+        in.bad = true;
     const Uint8* c = in.Take(clen);
     size_t headerEnd = in.Pos();
     Uint32 crc = in.U32();
-    if (!in.Ok() || crc != rec_crc32(data, headerEnd)) {
+    if (!in.Ok() || !sum_ok(crc, data, headerEnd)) {
         why = in.short_ ? "the recording ends inside its header" : "the header is damaged";
         return REC_DAMAGED;
     }
@@ -462,7 +477,7 @@ RecStatus read_recording(const Uint8* data, size_t size, Recording& r, std::stri
             Uint32 sum = in.U32();
             if (in.short_)
                 break;
-            if (!in.Ok() || sum != rec_crc32(data + start, in.Pos() - 4 - start) ||
+            if (!in.Ok() || !sum_ok(sum, data + start, in.Pos() - 4 - start) ||
                 frames != r.frames.size() || in.Left() != 0) {
                 why = "the end record is damaged (byte " + std::to_string(start) + ")";
                 return REC_DAMAGED;
@@ -481,7 +496,7 @@ RecStatus read_recording(const Uint8* data, size_t size, Recording& r, std::stri
         Uint32 sum = in.U32();
         if (in.short_)
             break;
-        if (!in.Ok() || frames == 0 || sum != rec_crc32(data + start, in.Pos() - 4 - start)) {
+        if (!in.Ok() || frames == 0 || !sum_ok(sum, data + start, in.Pos() - 4 - start)) {
             why = "block at byte " + std::to_string(start) + " is damaged";
             return REC_DAMAGED;
         }
