@@ -1,6 +1,6 @@
 // The soak: the real game shell, headless, frame by frame on the test clock,
 // under seeded random input, with every invariant checked after every frame.
-// Usage: klob_soak [--seed N] [--frames N] [--log FILE] [--record FILE]
+// Usage: klob_soak [--seed N] [--frames N] [--log FILE] [--record FILE | --no-record]
 //                  [--require-coverage]
 // A failure prints its seed and frame, the state of the game at that frame,
 // and where the recording of the failing run is (the game started last,
@@ -55,6 +55,7 @@ struct Args {
     long frames = 50000;
     const char* log = "/dev/null";
     std::string record;   // empty: last-session.klobrec in the scratch directory
+    bool recording = true;
     bool requireCoverage = false;
 };
 
@@ -282,6 +283,8 @@ bool parse(int argc, char** argv, Args& a)
             a.log = argv[++i];
         else if (arg == "--record" && more)
             a.record = std::filesystem::absolute(argv[++i]).string();
+        else if (arg == "--no-record")
+            a.recording = false;
         else if (arg == "--require-coverage")
             a.requireCoverage = true;
         else
@@ -301,7 +304,7 @@ int main(int argc, char** argv)
     Args args;
     if (!parse(argc, argv, args)) {
         fprintf(stderr,
-                "usage: %s [--seed N] [--frames N] [--log FILE] [--record FILE] "
+                "usage: %s [--seed N] [--frames N] [--log FILE] [--record FILE | --no-record] "
                 "[--require-coverage]\n",
                 argv[0]);
         return 2;
@@ -321,7 +324,8 @@ int main(int argc, char** argv)
     }
     signal(SIGALRM, on_hang);
     // Every start of the game records itself, as a player's does.
-    session_recorder().Arm(args.record.empty() ? "last-session.klobrec" : args.record);
+    if (args.recording)
+        session_recorder().Arm(args.record.empty() ? "last-session.klobrec" : args.record);
     start_sdl();
     Soak soak(args);
     int rc = soak.Run();
