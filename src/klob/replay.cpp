@@ -178,6 +178,8 @@ public:
                 }
             }
             Uint32 now = clock_ticks();
+            if (!based)
+                Caption();
             if (!based) {
                 realBase = now;
                 recBase = recNow;
@@ -201,6 +203,15 @@ public:
             return false;
         shownAt = now;
         return true;
+    }
+
+    // The window's title says how the replay runs.
+    void Caption()
+    {
+        char title[64];
+        snprintf(title, sizeof(title), "KLOB! replay%s%s", paused ? ", paused" : "",
+                 speed > 1 ? (", " + std::to_string(speed) + "x").c_str() : "");
+        SDL_WM_SetCaption(title, nullptr);
     }
 
 private:
@@ -413,7 +424,6 @@ int replay_run(const ReplayArgs& a)
         bool stopped = false;
         if (!headless) {
             SDL_WM_GrabInput(SDL_GRAB_OFF);
-            SDL_WM_SetCaption("KLOB! replay", nullptr);
             SDL_EnableKeyRepeat(0, 0);
         }
         while (player.Frame() < stopAt && !g.quit) {
