@@ -41,7 +41,7 @@ namespace {
 // A frame that does not come back is a hang: the alarm names the seed and
 // the frame, as a failure does.
 const unsigned FRAME_LIMIT_S = 60;
-char hangReport[160] = "SOAK FAILURE: hung before the first frame\n";
+char hangReport[640] = "SOAK FAILURE: hung before the first frame\n";
 
 void on_hang(int)
 {
@@ -152,8 +152,10 @@ void Soak::Frame(const std::vector<SDL_Event>& events, Uint32 step)
 
     snprintf(hangReport, sizeof(hangReport),
              "SOAK FAILURE seed %u frame %ld: the frame did not end within %u s\n"
-             "replay: klob_soak --seed %u --frames %ld\n",
-             args.seed, frame, FRAME_LIMIT_S, args.seed, frame);
+             "replay: klob_soak --seed %u --frames %ld\n"
+             "recording of the run up to about a second before: %s\n",
+             args.seed, frame, FRAME_LIMIT_S, args.seed, frame,
+             session_recorder().Armed() ? session_recorder().Path().c_str() : "none");
     alarm(FRAME_LIMIT_S);
     FrameBefore pre = before_frame(*g);
     ballSteps = BallSteps();
@@ -325,7 +327,8 @@ int main(int argc, char** argv)
     signal(SIGALRM, on_hang);
     // Every start of the game records itself, as a player's does.
     if (args.recording)
-        session_recorder().Arm(args.record.empty() ? "last-session.klobrec" : args.record);
+        session_recorder().Arm(args.record.empty() ? scratchDir + "/last-session.klobrec"
+                                                   : args.record);
     start_sdl();
     Soak soak(args);
     int rc = soak.Run();
