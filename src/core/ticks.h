@@ -9,11 +9,22 @@
 namespace ticks_seam {
 inline bool manual = false;   // true: the clock only moves when told to
 inline Uint32 value = 0;      // the manual clock's reading
+// A session's recorder or player: sees every reading the game takes and
+// gives the one it uses.
+inline Uint32 (*tap)(Uint32) = nullptr;
+}
+
+// The clock itself, for the platform's own timing (key repeat, frame
+// pacing), which a recording leaves out: only what the game reads counts.
+inline Uint32 clock_ticks()
+{
+    return ticks_seam::manual ? ticks_seam::value : SDL_GetTicks();
 }
 
 inline Uint32 get_ticks()
 {
-    return ticks_seam::manual ? ticks_seam::value : SDL_GetTicks();
+    Uint32 t = clock_ticks();
+    return ticks_seam::tap ? ticks_seam::tap(t) : t;
 }
 
 // Test controls: stop the clock at ms, move it on, give it back to SDL.

@@ -259,7 +259,7 @@ void desktop_pace()
     if (!desktop_run())
         return;
     static FramePacer pacer(display_refresh());
-    Uint32 wait = pacer.Wait(get_ticks());
+    Uint32 wait = pacer.Wait(clock_ticks());
     if (wait)
         SDL_Delay(wait);
 }

@@ -7,6 +7,7 @@
 #include "klob/keyrepeat.h"
 #include "klob/pad.h"
 #include "klob/screens.h"
+#include "klob/session.h"
 
 enum { WAITING_MAX = 8 };
 
@@ -86,7 +87,7 @@ static void fold(SDL_Event& e)
     }
 }
 
-bool poll_event(GameShell& g, SDL_Event& e)
+static bool poll_live(GameShell& g, SDL_Event& e)
 {
     if (take(e))
         return true;
@@ -99,7 +100,7 @@ bool poll_event(GameShell& g, SDL_Event& e)
         if (desktop && one_event_menu(g))
             fold(in);
         if (desktop && (in.type == SDL_KEYDOWN || in.type == SDL_KEYUP))
-            repeat.Seen(in, get_ticks(), key_down(in.key.keysym.sym));
+            repeat.Seen(in, clock_ticks(), key_down(in.key.keysym.sym));
         SDL_Event out[PAD_MAX_EVENTS];
         int n = shell_pad().Translate(in, out);
         for (int i = 0; i < n; i++)
@@ -110,9 +111,17 @@ bool poll_event(GameShell& g, SDL_Event& e)
 
     if (desktop) {
         bool held = repeat.Holding() && key_down(repeat.Held().key.keysym.sym);
-        int n = repeat.Due(get_ticks(), held);
+        int n = repeat.Due(clock_ticks(), held);
         for (int i = 0; i < n; i++)
             keep(repeat.Held());
     }
     return take(e);
+}
+
+// A replay hands out the recorded events; a recording keeps every one read.
+bool poll_event(GameShell& g, SDL_Event& e)
+{
+    if (session_replaying())
+        return session_replayed_event(e);
+    return session_polled(e, poll_live(g, e));
 }

@@ -9,6 +9,7 @@
 
 #include "klob/desktop.h"
 #include "klob/screens.h"
+#include "klob/session.h"
 #include "media/media.h"
 
 enum { STALE_SAVE_SECONDS = 60 };
@@ -80,7 +81,7 @@ void shell_startup(GameShell& g)
         g.joystick = SDL_JoystickOpen(0);
     }
 
-    srand((unsigned)time(nullptr));
+    srand(session_start((unsigned)time(nullptr)));
 
     // Saves cut short by an earlier run's end leave their new file beside
     // klob-config; one older than a minute belongs to no save still going.
@@ -162,6 +163,7 @@ void shell_frame(GameShell& g)
     desktop_pace();
     g.prevFrame = g.now;
     g.now = get_ticks();
+    session_frame_end(g);
 }
 
 void shell_shutdown(GameShell& g)

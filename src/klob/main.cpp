@@ -87,14 +87,20 @@ int main(int, char**)
 
 #else
 
-int main(int, char**)
+#include "klob/session.h"
+
+int main(int argc, char** argv)
 {
+    int replayed = session_begin(argc, argv);
+    if (replayed >= 0)
+        return replayed;
     start_sdl();
     GameShell g;
     shell_startup(g);
     do
         shell_frame(g);
     while (!g.quit);
+    session_end(g);
     shell_shutdown(g);
     SDL_Quit();
     return hand_over_to_menu("/usr/gp2x", "/usr/gp2x/gp2xmenu");

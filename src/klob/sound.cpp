@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include "klob/screens.h"
+#include "klob/session.h"
 #include "media/media.h"
 
 void sfx(GameShell& g, int channel, Mix_Chunk* chunk)
@@ -56,11 +57,12 @@ void music_after_game(GameShell& g)
 // audio device that is not open has nothing to follow.
 void music_frame(GameShell& g)
 {
-    if (g.opt->GetMusic() != MUSIC_SHUFFLE || !music || g.state == GAMEOVER_SCREEN)
+    if (g.opt->GetMusic() != MUSIC_SHUFFLE || g.state == GAMEOVER_SCREEN)
         return;
     int frequency, channels;
     Uint16 format;
-    if (!Mix_QuerySpec(&frequency, &format, &channels) || Mix_PlayingMusic())
-        return;
-    music_start(g, g.opt->GetMusicFile());
+    bool over = music && Mix_QuerySpec(&frequency, &format, &channels) && !Mix_PlayingMusic();
+    // The mixer's answer, which a session records.
+    if (session_answer(over))
+        music_start(g, g.opt->GetMusicFile());
 }

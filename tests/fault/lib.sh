@@ -45,7 +45,21 @@ full_play()
 }
 
 pass() { echo "ok   $1"; PASSED=$((PASSED + 1)); }
-fail() { echo "FAIL $1: $2"; FAILED=$((FAILED + 1)); }
+fail() { echo "FAIL $1: $2"; FAILED=$((FAILED + 1)); show_recording "$1"; }
+
+# The recording of the last game started (in $dir), kept where the scratch
+# directory's removal does not take it, and its final state.
+show_recording()   # NAME
+{
+    rec=${dir:-}/last-session.klobrec
+    [ -n "${dir:-}" ] && [ -s "$rec" ] || return 0
+    kept=${FAULT_RECORDINGS:-/tmp/klob-fault-recordings}
+    mkdir -p "$kept" || return 0
+    name=$(echo "$1" | tr -c 'A-Za-z0-9_\n' '-')
+    cp "$rec" "$kept/$name.klobrec" || return 0
+    echo "  recording: $kept/$name.klobrec; its last frame:"
+    (cd "$dir" && "$KLOB" --replay "$kept/$name.klobrec" --dump-at end 2>&1 | sed 's/^/    /')
+}
 skip() { echo "skip $1: $2"; SKIPPED=$((SKIPPED + 1)); }
 
 # A new working directory; with "media" it links the generated media.

@@ -78,7 +78,7 @@ for after in 0 600 1700; do
         fail "$name" "the failure was not reported"
     elif ! cmp -s "$GOOD" "$d/klob-config"; then
         fail "$name" "the previous klob-config was not kept"
-    elif [ -n "$(listing "$d" | grep -v -x -e media -e klob-config)" ]; then
+    elif [ -n "$(listing "$d" | grep -v -x -e media -e klob-config -e last-session.klobrec)" ]; then
         fail "$name" "left behind: $(listing "$d" | tr '\n' ' ')"
     else
         pass "$name: reported, previous file kept whole, no scraps"

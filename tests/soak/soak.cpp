@@ -1,7 +1,10 @@
 // The soak: the real game shell, headless, frame by frame on the test clock,
 // under seeded random input, with every invariant checked after every frame.
-// Usage: klob_soak [--seed N] [--frames N] [--log FILE] [--require-coverage]
-// A failure prints its seed and frame; the same arguments replay it exactly.
+// Usage: klob_soak [--seed N] [--frames N] [--log FILE] [--record FILE | --no-record]
+//                  [--require-coverage]
+// A failure prints its seed and frame, the state of the game at that frame,
+// and where the recording of the failing run is (the game started last,
+// which klob --replay plays); the same arguments replay it exactly.
 #include <SDL.h>
 
 #include <signal.h>
@@ -19,10 +22,14 @@
 
 #include "config_invariants.h"
 #include "core/ticks.h"
+#include "klob/dump.h"
 #include "klob/klob.h"
+#include "klob/record.h"
+#include "klob/session.h"
 #include "soak_checks.h"
 #include "soak_coverage.h"
 #include "soak_input.h"
+#include "soak_scratch.h"
 #include "soak_seams.h"
 
 using namespace soak_seams;
@@ -34,7 +41,7 @@ namespace {
 // A frame that does not come back is a hang: the alarm names the seed and
 // the frame, as a failure does.
 const unsigned FRAME_LIMIT_S = 60;
-char hangReport[160] = "SOAK FAILURE: hung before the first frame\n";
+char hangReport[640] = "SOAK FAILURE: hung before the first frame\n";
 
 void on_hang(int)
 {
@@ -47,6 +54,8 @@ struct Args {
     unsigned seed = 1;
     long frames = 50000;
     const char* log = "/dev/null";
+    std::string record;   // empty: last-session.klobrec in the scratch directory
+    bool recording = true;
     bool requireCoverage = false;
 };
 
@@ -114,6 +123,15 @@ void Soak::Fail(const std::string& what)
     for (const std::string& line : recent)
         fprintf(stderr, "  %s\n", line.c_str());
     fprintf(stderr, "replay: klob_soak --seed %u --frames %ld\n", args.seed, frame);
+    if (g) {
+        fprintf(stderr, "the game at frame %ld:\n%s", frame, state_text(*g).c_str());
+        // The recording ends with the failing frame's state.
+        session_end(*g);
+    }
+    if (session_recorder().Armed())
+        fprintf(stderr, "recording of the failing run: %s\n"
+                        "  klob --replay FILE --check, or --dump-at FRAME|end\n",
+                session_recorder().Path().c_str());
     fflush(stderr);
     _exit(1);
 }
@@ -134,8 +152,10 @@ void Soak::Frame(const std::vector<SDL_Event>& events, Uint32 step)
 
     snprintf(hangReport, sizeof(hangReport),
              "SOAK FAILURE seed %u frame %ld: the frame did not end within %u s\n"
-             "replay: klob_soak --seed %u --frames %ld\n",
-             args.seed, frame, FRAME_LIMIT_S, args.seed, frame);
+             "replay: klob_soak --seed %u --frames %ld\n"
+             "recording of the run up to about a second before: %s\n",
+             args.seed, frame, FRAME_LIMIT_S, args.seed, frame,
+             session_recorder().Armed() ? session_recorder().Path().c_str() : "none");
     alarm(FRAME_LIMIT_S);
     FrameBefore pre = before_frame(*g);
     ballSteps = BallSteps();
@@ -167,6 +187,7 @@ void Soak::Restart()
     // The fade waits a second of wall time: only some shut-downs take it,
     // the others find the music stopped.
     quickExit = restarts % 8 != 1;
+    session_end(*g);
     shell_shutdown(*g);
     quickExit = false;
     std::string broken = file_violation(slurp("klob-config"));
@@ -235,6 +256,7 @@ int Soak::Run()
             "%.1f s (%.0f frames/s)\nvisited: %s\n",
             args.seed, frame, (get_ticks() - 1000) / 1000.0, restarts, probes, seconds,
             frame / (seconds > 0 ? seconds : 1), coverage.Seen().c_str());
+    session_end(*g);
     shell_shutdown(*g);
     g.reset();
     std::string missing = coverage.Missing();
@@ -261,6 +283,10 @@ bool parse(int argc, char** argv, Args& a)
             a.frames = strtol(argv[++i], nullptr, 10);
         else if (arg == "--log" && more)
             a.log = argv[++i];
+        else if (arg == "--record" && more)
+            a.record = std::filesystem::absolute(argv[++i]).string();
+        else if (arg == "--no-record")
+            a.recording = false;
         else if (arg == "--require-coverage")
             a.requireCoverage = true;
         else
@@ -273,44 +299,36 @@ bool parse(int argc, char** argv, Args& a)
 // passed removes it, a failed one leaves it to be looked at.
 std::string scratchDir;
 
-bool enter_scratch_dir()
-{
-    const char* media = getenv("KLOB_MEDIA");
-    if (!media)
-        media = KLOB_MEDIA_DIR;
-    char dir[] = "/tmp/klob-soak-XXXXXX";
-    if (!mkdtemp(dir))
-        return false;
-    std::string link = std::string(dir) + "/media";
-    if (symlink(media, link.c_str()) != 0 || chdir(dir) != 0)
-        return false;
-    scratchDir = dir;
-    fprintf(stderr, "soak: working in %s, media from %s\n", dir, media);
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     Args args;
     if (!parse(argc, argv, args)) {
-        fprintf(stderr, "usage: %s [--seed N] [--frames N] [--log FILE] [--require-coverage]\n",
+        fprintf(stderr,
+                "usage: %s [--seed N] [--frames N] [--log FILE] [--record FILE | --no-record] "
+                "[--require-coverage]\n",
                 argv[0]);
         return 2;
     }
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    if (!enter_scratch_dir()) {
+    scratchDir = enter_scratch_dir("klob-soak");
+    if (scratchDir.empty()) {
         perror("soak: scratch directory");
         return 2;
     }
+    fprintf(stderr, "soak: working in %s\n", scratchDir.c_str());
     // The game's own lines (a few every frame) go to the log.
     if (!freopen(args.log, "w", stdout)) {
         perror("soak: log");
         return 2;
     }
     signal(SIGALRM, on_hang);
+    // Every start of the game records itself, as a player's does.
+    if (args.recording)
+        session_recorder().Arm(args.record.empty() ? scratchDir + "/last-session.klobrec"
+                                                   : args.record);
     start_sdl();
     Soak soak(args);
     int rc = soak.Run();

@@ -68,6 +68,7 @@ int __wrap_Mix_PlayingMusic()
         return 0;
     if (!current || !current->opt || current->opt->GetMusic() != MUSIC_SHUFFLE)
         return 1;
-    return get_ticks() - current->musicStart < TRACK_MS;
+    // The mixer's own time, which a recording of the game leaves out.
+    return clock_ticks() - current->musicStart < TRACK_MS;
 }
 }
