@@ -2,6 +2,9 @@
 # each replayed with --check by the real game, the recording kept in
 # tests/replays, the recording reader's seed corpus, and (in a KLOB_FUZZ
 # build) the reader's libFuzzer target.
+if(NOT KLOB_BUILD_TESTS)
+  return()
+endif()
 set(KLOB_REPLAY_DIR ${CMAKE_SOURCE_DIR}/tests)
 
 # The soak (cmake/reliability.cmake) and the sessions share their scratch
@@ -21,10 +24,11 @@ get_target_property(klob_soak_wraps klob_soak LINK_OPTIONS)
 target_link_options(klob_sessions PRIVATE ${klob_soak_wraps})
 target_compile_definitions(klob_sessions PRIVATE KLOB_MEDIA_DIR="${KLOB_MEDIA_DIR}")
 
+klob_run_command(klob_sessions_command klob_sessions)
 foreach(check sessions kept damaged readonly recorded)
   add_test(NAME replay_${check}
-           COMMAND ${KLOB_REPLAY_DIR}/replays/replay_checks.sh ${check} $<TARGET_FILE:klob>
-                   $<TARGET_FILE:klob_sessions> ${KLOB_MEDIA_DIR} ${KLOB_REPLAY_DIR}/replays)
+           COMMAND ${KLOB_REPLAY_DIR}/replays/replay_checks.sh ${check} ${KLOB_GAME_COMMAND}
+                   ${klob_sessions_command} ${KLOB_MEDIA_DIR} ${KLOB_REPLAY_DIR}/replays)
   set_tests_properties(replay_${check} PROPERTIES TIMEOUT 300)
 endforeach()
 
