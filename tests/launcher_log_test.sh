@@ -88,5 +88,17 @@ chmod +x "$work/tty.sh"
 grep -q "^Starting Loop" "$work/tty.out" || fail "started from a terminal, the game printed nothing there"
 [ -e "$default" ] && fail "started from a terminal, the game's output still went to the log"
 
+# Arguments reach the game: a file they name is taken from where the
+# launcher was started, not from the player's directory, and such a run's
+# output stays with the caller.
+rec=$home/.local/share/klob/last-session.klobrec
+[ -s "$rec" ] || fail "the player's runs left no recording in their directory"
+mkdir "$work/here"
+cp "$rec" "$work/here/mine.klobrec"
+(cd "$work/here" && env -u XDG_STATE_HOME -u XDG_DATA_HOME HOME="$home" \
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 "$prefix/bin/klob" --replay mine.klobrec --dump-at end) \
+    >"$work/dump" 2>&1 </dev/null || fail "klob --replay FILE --dump-at end: $(head -c 300 "$work/dump")"
+grep -q "^screen TITLE_SCREEN" "$work/dump" || fail "the dump of the replay did not reach the caller: $(head -c 300 "$work/dump")"
+
 echo "launcher log: the output of a run away from a terminal in ~/.local/state/klob/klob.log" \
      "(or XDG_STATE_HOME), replaced at each start; on the terminal or the launcher's output otherwise"
