@@ -19,7 +19,7 @@
 #include "klob/klob.h"
 #include "klob/recfile.h"
 #include "klob/record.h"
-#include "klob/replay.h"
+#include "klob/player.h"
 
 namespace {
 

@@ -87,6 +87,7 @@ int main(int, char**)
 
 #else
 
+#include "klob/cmdline.h"
 #include "klob/session.h"
 
 int main(int argc, char** argv)

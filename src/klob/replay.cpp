@@ -16,6 +16,7 @@
 #include "core/ticks.h"
 #include "klob/dump.h"
 #include "klob/klob.h"
+#include "klob/player.h"
 #include "media/media.h"
 
 enum {
@@ -24,13 +25,6 @@ enum {
 };
 
 namespace {
-
-Player* active = nullptr;
-
-Uint32 play_tap(Uint32 live)
-{
-    return active ? active->Clock(live) : live;
-}
 
 bool load_file(const std::string& path, std::vector<Uint8>& data, std::string& why)
 {
@@ -282,83 +276,6 @@ std::string verdict(const Player& p, const Recording& r, GameShell& g, bool stop
 
 }  // namespace
 
-Player* replay_player()
-{
-    return active;
-}
-
-void Player::Load(const Recording& r)
-{
-    rec = r;
-    frame = run = inRun = event = answer = 0;
-    mismatch = lastDigest = uneven = 0;
-    last = rec.runs.empty() ? 0 : rec.runs[0].value;
-}
-
-void Player::Uneven()
-{
-    if (!uneven)
-        uneven = frame + 1;
-}
-
-Uint32 Player::Clock(Uint32)
-{
-    if (frame >= rec.frames.size())
-        return last;
-    const RecFrame& f = rec.frames[frame];
-    if (run >= f.runCount) {
-        Uneven();
-        return last;
-    }
-    const ClockRun& r = rec.runs[f.runAt + run];
-    last = r.value;
-    if (++inRun >= r.count) {
-        run++;
-        inRun = 0;
-    }
-    return last;
-}
-
-bool Player::Event(SDL_Event& e)
-{
-    if (frame >= rec.frames.size())
-        return false;
-    const RecFrame& f = rec.frames[frame];
-    if (event >= f.eventCount)
-        return false;
-    e = rec.events[f.eventAt + event++];
-    return true;
-}
-
-bool Player::Answer(bool live)
-{
-    if (frame >= rec.frames.size())
-        return live;
-    const RecFrame& f = rec.frames[frame];
-    if (answer >= f.answerCount) {
-        Uneven();
-        return live;
-    }
-    return rec.answers[f.answerAt + answer++] != 0;
-}
-
-void Player::FrameEnd(GameShell& g)
-{
-    if (frame >= rec.frames.size())
-        return;
-    const RecFrame& f = rec.frames[frame];
-    if (run < f.runCount || event < f.eventCount || answer < f.answerCount)
-        Uneven();
-    frame++;
-    run = inRun = event = answer = 0;
-    if (f.hasDigest && !mismatch) {
-        if (state_digest(g) == f.digest)
-            lastDigest = frame;
-        else
-            mismatch = frame;
-    }
-}
-
 int replay_run(const ReplayArgs& a)
 {
     const char* file = a.file.c_str();
@@ -407,8 +324,7 @@ int replay_run(const ReplayArgs& a)
     }
     Player player;
     player.Load(rec);
-    active = &player;
-    ticks_seam::tap = play_tap;
+    replay_attach(&player);
 
     start_sdl();
     std::string result;
@@ -454,8 +370,7 @@ int replay_run(const ReplayArgs& a)
         shell_shutdown(g);
         SDL_Quit();
     }
-    active = nullptr;
-    ticks_seam::tap = nullptr;
+    replay_attach(nullptr);
     fputs(result.c_str(), stdout);
     fflush(stdout);
     return rc;

@@ -1,5 +1,5 @@
 // Where a run meets its recording: the shell calls these hooks, and a run
-// that records (recorder.cpp) or replays (replay.cpp) takes or gives what
+// that records (record.cpp) or replays (player.cpp) takes or gives what
 // passes through them. A run that does neither (the tests, the browser)
 // passes everything through unchanged.
 #ifndef KLOB_SESSION_H
@@ -12,7 +12,6 @@ struct GameShell;
 #ifdef __EMSCRIPTEN__
 
 // The browser build does not record.
-inline int session_begin(int, char**) { return -1; }
 inline unsigned session_start(unsigned seed) { return seed; }
 inline void session_frame_end(GameShell&) {}
 inline bool session_answer(bool live) { return live; }
@@ -23,11 +22,6 @@ inline void session_end(GameShell&) {}
 
 #else
 
-// The command line: --record FILE, --no-record, or --replay FILE with
-// --check or --dump-at FRAME|end. A replay runs here to its end. Returns
-// the exit status of a replay or of a command line that is wrong, -1 for a
-// game to be played (recording unless told not to).
-int session_begin(int argc, char** argv);
 // At start-up, where rand() is seeded: the seed to use. A recording starts
 // here (with the settings file as it is now); a replay gives its own.
 unsigned session_start(unsigned seed);
