@@ -36,6 +36,9 @@
 
   var touch = touchDevice();
   help.open = !touch;
+  document.getElementById('more').addEventListener('click', function () {
+    help.open = true;
+  });
 
   function viewport() {
     var v = window.visualViewport;
@@ -77,7 +80,8 @@
       var below = Math.max(document.getElementById('dpad').offsetHeight,
                            document.getElementById('buttons').offsetHeight);
       width = v.width - 16;
-      height = v.height - 8 - 16 - tools.offsetHeight - below - 2 * 14;
+      height = v.height - 8 - 16 - tools.offsetHeight - below -
+               document.getElementById('more').offsetHeight - 3 * 14;
     } else {
       // Beside the text where that gives two screen pixels a game pixel or
       // more; above it (the row wraps by itself) where only that does.
