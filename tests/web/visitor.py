@@ -4,8 +4,13 @@ offline, a pad connected after the page has loaded, and a mouse wheel over
 the game. Each check runs in a Chromium of its own (its own profile, so its
 own storage and service worker), driven through DevTools emulation."""
 
-import base64
+import functools
+import http.server
 import os
+import re
+import shutil
+import tempfile
+import threading
 import time
 
 import cdp
@@ -339,29 +344,46 @@ def hidden(s, url):
     s.check(wait_screen(s, PLAY, "play"), "hidden: ESC resumes the game")
 
 
+def title_time(s, url, conditions, what):
+    """Seconds from navigation to the first title frame, and the bytes
+    loaded before it, on a first visit over the given link."""
+    s.page.send("Network.emulateNetworkConditions", **conditions)
+    s.load(url, timeout=120)
+    title = None
+    end = time.monotonic() + 60
+    while time.monotonic() < end and not title:
+        title = s.page.evaluate("window.klobTitleAt || null")
+        s.page.pump(0.05)
+    loaded = s.page.evaluate("""(function () {
+        var n = {all: performance.getEntriesByType('navigation')[0].transferSize, music: 0};
+        performance.getEntriesByType('resource').forEach(function (e) {
+          if (e.responseEnd > window.klobTitleAt) return;
+          n.all += e.transferSize;
+          if (/\\.ogg/.test(e.name)) n.music += e.transferSize;
+        });
+        return n;
+      })()""")
+    seconds = (title or 0) / 1000
+    print(f"{what} load: first title frame after {seconds:.2f} s; {loaded['all'] / 1e6:.3f} MB loaded by then, "
+          f"{loaded['music'] / 1e6:.3f} MB of it music")
+    return seconds
+
+
+FAST = {"offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1}
+
+
 def throttled(visit_class, url, results):
-    """The first visit on a 1.6 Mbit/s link with 150 ms round trips."""
+    """First visits, as the network is: the page's own server, then a
+    1.6 Mbit/s link with 150 ms round trips."""
     v = visit_class()
     s = v.s
     try:
+        # Every visit a first one: nothing from the browser's cache or the
+        # service worker.
         s.page.send("Network.setCacheDisabled", cacheDisabled=True)
-        s.page.send("Network.emulateNetworkConditions", **THROTTLED)
-        s.load(url, timeout=120)
-        title = None
-        end = time.monotonic() + 60
-        while time.monotonic() < end:
-            title = s.page.evaluate("window.klobTitleAt || null")
-            if title:
-                break
-            s.page.pump(0.1)
-        seconds = (title or 0) / 1000
-        loaded = s.page.evaluate("""performance.getEntriesByType('resource')
-            .filter(function (e) { return e.startTime < window.klobTitleAt; })
-            .reduce(function (n, e) { return n + e.transferSize; }, 0)""")
-        nav = s.page.evaluate("performance.getEntriesByType('navigation')[0].transferSize")
-        print(f"throttled load: first title frame after {seconds:.2f} s, "
-              f"{(loaded + nav) / 1e6:.2f} MB before it")
-        results["throttled"] = seconds
+        s.page.send("Network.setBypassServiceWorker", bypass=True)
+        results["fast"] = title_time(s, url, FAST, "fast")
+        seconds = results["throttled"] = title_time(s, url, THROTTLED, "throttled")
         s.check(0 < seconds <= TITLE_GOAL,
                 f"throttled: the title is up in {seconds:.2f} s (at most {TITLE_GOAL} s)")
         # The title's music comes after, and plays once it is there.
@@ -376,7 +398,6 @@ def throttled(visit_class, url, results):
             s.page.pump(0.2)
         took = s.page.evaluate("performance.now()") / 1000
         s.check(playing, f"throttled: the title music arrives later and plays ({took:.1f} s after the start)")
-        return s
     finally:
         v.close()
 
@@ -466,3 +487,81 @@ def pad(s, url):
     s.page.pump(0.5)
     press(PAD_START)
     s.check(wait_screen(s, TITLE, "title"), "pad: Start pauses the game")
+
+
+def no_music(s, url):
+    """Music that cannot be fetched: one line on the console for each track
+    that failed, and the game plays on without it."""
+    s.blocked = [".ogg"]
+    s.page.send("Network.setBlockedURLs", urls=["*.ogg*"])
+    s.load(url)
+    s.key("Enter")
+    s.check(wait_screen(s, PLAY, "play"), "no music: a game starts")
+    s.key("Escape")
+    s.key("Enter")
+    s.page.pump(1.0)
+    s.check(screen(s) == PLAY, "no music: the game plays on")
+    lines = [w for w in s.warnings() if "could not be fetched" in w]
+    tracks = {re.search(r"media/[^ ?]+", w).group(0) for w in lines}
+    s.check(len(lines) == len(tracks) >= 1,
+            f"no music: each track that failed is reported once ({lines})")
+
+
+class Server:
+    """A directory served on a port of its own."""
+
+    def __init__(self, root, handler):
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
+                                                     functools.partial(handler, directory=root))
+        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+        self.url = f"http://127.0.0.1:{self.httpd.server_address[1]}/index.html"
+
+    def close(self):
+        self.httpd.shutdown()
+
+
+def update(visit_class, root):
+    """A new build served where an old one was kept: the new version takes
+    over at the next visit, in one piece, and the old cache is gone."""
+    import web_test
+    folder = tempfile.mkdtemp(prefix="klob-update-")
+    site = os.path.join(folder, "site")
+    shutil.copytree(root, site, ignore=shutil.ignore_patterns("CMakeFiles", "test", "*.cmake",
+                                                              "CMakeCache.txt", "Makefile"))
+    old = open(os.path.join(site, "version.txt")).read().strip()
+    new = "f" * len(old)
+    server = Server(site, web_test.Quiet)
+    v = visit_class()
+    s = v.s
+    try:
+        s.load(server.url)
+        active = """navigator.serviceWorker.getRegistration().then(function (r) {
+            return r && r.active && r.active.state === 'activated' ? r.active.scriptURL : null;
+          })"""
+        end = time.monotonic() + 30
+        while time.monotonic() < end and not s.page.evaluate(active):
+            s.page.pump(0.2)
+        s.check(s.page.evaluate("caches.keys()") == ["klob-" + old], f"update: the first build is kept ({old})")
+        # The next build: every versioned file under the new version.
+        for name in ("index.html", "page.js", "sw.js", "version.txt"):
+            path = os.path.join(site, name)
+            text = open(path).read()
+            with open(path, "w") as f:
+                f.write(text.replace(old, new))
+        s.reload()
+        end = time.monotonic() + 30
+        while time.monotonic() < end and s.page.evaluate("caches.keys()") != ["klob-" + new]:
+            s.page.pump(0.2)
+        s.check(s.page.evaluate("caches.keys()") == ["klob-" + new],
+                "update: the new build's worker takes over and the old cache goes")
+        s.reload()
+        scripts = s.page.evaluate("""performance.getEntriesByType('resource')
+            .map(function (e) { return e.name; })
+            .filter(function (n) { return /klob\\.(js|wasm|data)/.test(n); })""")
+        s.check(len(scripts) == 3 and all("v=" + new in n for n in scripts),
+                f"update: the page, the code and the data are all of the new build ({scripts})")
+        s.check(screen(s) == TITLE, "update: and the new build runs")
+    finally:
+        v.close()
+        server.close()
+        shutil.rmtree(folder, ignore_errors=True)

@@ -71,6 +71,8 @@ class Session:
         self.shots = shots
         self.checked = 0
         self.refs = {}
+        # Failed loads a check brings about on purpose: parts of their URLs.
+        self.blocked = []
 
     # ------------------------------------------------------------ page
 
@@ -103,7 +105,10 @@ class Session:
                 found.append("console.error: " + " ".join(str(a.get("value", a.get("description", "")))
                                                           for a in p["args"]))
             elif m == "Log.entryAdded" and p["entry"]["level"] == "error":
-                found.append(f"{p['entry']['source']}: {p['entry']['text']} {p['entry'].get('url', '')}")
+                url = p["entry"].get("url", "")
+                if p["entry"]["source"] == "network" and any(b in url for b in self.blocked):
+                    continue
+                found.append(f"{p['entry']['source']}: {p['entry']['text']} {url}")
         return found
 
     def started(self, since, timeout=60):
@@ -328,6 +333,8 @@ def main():
             ("wheel", lambda: visit(visitor.wheel, url)),
             ("hidden", lambda: visit(visitor.hidden, url)),
             ("pad", lambda: visit(visitor.pad, url)),
+            ("nomusic", lambda: visit(visitor.no_music, url)),
+            ("update", lambda: visitor.update(Visit, root)),
             ("offline", lambda: visitor.offline(Visit, url)),
             ("throttled", lambda: visitor.throttled(Visit, url, results)),
         ]
