@@ -4,6 +4,7 @@ offline, a pad connected after the page has loaded, and a mouse wheel over
 the game. Each check runs in a Chromium of its own (its own profile, so its
 own storage and service worker), driven through DevTools emulation."""
 
+import base64
 import functools
 import http.server
 import os
@@ -109,11 +110,11 @@ def phone(s, size):
 
 
 def piece_cells(image):
-    """The well cells that are wholly a block in the top half of the well,
+    """The well cells that are wholly a block in the top 12 rows of the well,
     as (column, row): the falling piece near the start of a game (the ball
     never covers a whole cell)."""
     cells = set()
-    for row in range(14):
+    for row in range(12):
         for col in range(10):
             x0, y0 = WELL_X + col * CELL, WELL_Y + row * CELL
             lit = 0
@@ -140,6 +141,24 @@ def piece_cells(image):
     return best
 
 
+def grab(s):
+    """The canvas as PNG bytes."""
+    url = s.page.evaluate("document.getElementById('canvas').toDataURL('image/png')")
+    return base64.b64decode(url.split(",", 1)[1])
+
+
+def piece(s):
+    """The falling piece's cells and the canvas they were read from; the
+    ball's dark rim over a block can hide it for a frame or two."""
+    for _ in range(8):
+        data = grab(s)
+        cells = piece_cells(png.decode(data))
+        if len(cells) == 4:
+            break
+        s.page.pump(0.03)
+    return cells, data
+
+
 def shape(cells):
     if not cells:
         return frozenset()
@@ -151,18 +170,20 @@ def shape(cells):
 # ------------------------------------------------------------------ checks
 
 # Settings that let the ball fly through the falling piece, so that only
-# the player moves it: left in the page's storage as the file a closing
-# page leaves (web/pre.js reads it at the next start).
+# the player moves it: put in the page's storage before each start as the
+# file a closing page leaves (web/pre.js takes it over the stored one).
 PIECE_IGNORES_BALL = "".join(f"{key} = {int(key == 'balltetradnone')}\n" for key in (
     "balltetradnone", "tetradkillsball", "tetradbouncesball", "balljoinstetrad", "ballbreakstetrad",
     "ballkillstetrad", "balldropstetrad", "ballmovestetrad", "ballrotatestetrad"))
 
 
 def settings(s, url, text):
+    s.page.send("Page.addScriptToEvaluateOnNewDocument",
+                source="localStorage.setItem('klob-config-at-close', JSON.stringify("
+                       f"{{time: Date.now() + 1e9, text: {text!r}}}));")
     s.load(url)
-    s.page.evaluate("localStorage.setItem('klob-config-at-close', JSON.stringify("
-                    f"{{time: Date.now() + 1e9, text: {text!r}}}))")
-    s.reload()
+    s.check(all(line in s.config() for line in text.splitlines()),
+            "the settings of the check are the game's")
 
 
 def touch_play(s, url, size, name):
@@ -202,25 +223,33 @@ def touch_play(s, url, size, name):
     # A piece that turns into another shape, in the top rows of the well.
     cells = set()
     for attempt in range(6):
-        cells = piece_cells(s.canvas())
+        cells, _ = piece(s)
         square = len({c for c, _ in cells}) == 2 and len({r for _, r in cells}) == 2
         if len(cells) == 4 and not square:
             break
-        # The square turns into itself: down it goes, for the next piece.
-        x, y = centre(rect(s, control(s, "Down")))
-        touch(s, "touchStart", {1: (x, y)})
-        s.page.pump(1.5)
-        touch(s, "touchEnd", {})
-        s.page.pump(0.4)
+        # The square turns into itself: against a wall (each in turn) and
+        # down it goes, for the next piece.
+        for label, hold in (("Left" if attempt % 2 else "Right", 0.5), ("Down", 1.5)):
+            x, y = centre(rect(s, control(s, label)))
+            touch(s, "touchStart", {1: (x, y)})
+            s.page.pump(hold)
+            touch(s, "touchEnd", {})
+            s.page.pump(0.2)
     s.check(len(cells) == 4 and not square, f"{name}: a falling piece is found on the screen ({sorted(cells)})")
 
     # (The ball flies through the piece: see PIECE_IGNORES_BALL.)
     def tried(what, act, moved, done=lambda: None, first=lambda: None):
         first()
-        before = piece_cells(s.canvas())
+        before, start = piece(s)
         act()
-        after = piece_cells(s.canvas())
+        after, end = piece(s)
         done()
+        if not (len(before) == 4 and len(after) == 4 and moved(before, after)):
+            for data, when in ((start, "before"), (end, "after")):
+                path = os.path.join(s.shots, f"{name}-failed-{when}.png")
+                with open(path, "wb") as f:
+                    f.write(data)
+                print(f"{name}: the canvas {when}: {path}")
         s.check(len(before) == 4 and len(after) == 4 and moved(before, after),
                 f"{name}: {what} ({sorted(before)} to {sorted(after)})")
 
@@ -260,7 +289,7 @@ def touch_play(s, url, size, name):
     tried("Right held and Rotate counter-clockwise tapped both count",
           hold_and_turn, lambda a, b: shape(b) != shape(a) and left_column(b) > left_column(a) + 1,
           release, to_the_left)
-    both = piece_cells(s.canvas())
+    both, _ = piece(s)
     print(f"{name}: play screenshot {s.screenshot(name + '-play.png')}")
 
     tap(s, "Pause")
@@ -268,7 +297,8 @@ def touch_play(s, url, size, name):
     print(f"{name}: paused screenshot {s.screenshot(name + '-paused.png')}")
     tap(s, "Select")
     s.check(wait_screen(s, PLAY, "play"), f"{name}: Select on the paused title resumes the game")
-    resumed = piece_cells(s.canvas())
+    s.page.pump(0.15)
+    resumed, _ = piece(s)
     s.check(shape(resumed) == shape(both), f"{name}: the same piece is back after the pause")
     tap(s, "Pause")
     wait_screen(s, TITLE, "title")
