@@ -5,13 +5,10 @@ the game. Each check runs in a Chromium of its own (its own profile, so its
 own storage and service worker), driven through DevTools emulation."""
 
 import base64
-import functools
-import http.server
 import os
 import re
 import shutil
 import tempfile
-import threading
 import time
 
 import cdp
@@ -33,10 +30,6 @@ WELL_X, WELL_Y, CELL = 120, 40, 8
 THROTTLED = {"offline": False, "latency": 150, "downloadThroughput": 1.6e6 / 8,
              "uploadThroughput": 0.75e6 / 8}
 TITLE_GOAL = 6.0     # seconds to the first title frame on the throttled link
-
-
-class Failure(Exception):
-    pass
 
 
 class Visit:
@@ -92,12 +85,17 @@ def touch(s, kind, points):
                              for i, (x, y) in points.items()])
 
 
-def tap(s, label, hold=0.08, after=0.15):
+def hold(s, label, seconds, after):
+    """One finger on a button for a while."""
     x, y = centre(rect(s, control(s, label)))
     touch(s, "touchStart", {1: (x, y)})
-    s.page.pump(hold)
+    s.page.pump(seconds)
     touch(s, "touchEnd", {})
     s.page.pump(after)
+
+
+def tap(s, label):
+    hold(s, label, 0.08, 0.15)
 
 
 def phone(s, size):
@@ -229,12 +227,8 @@ def touch_play(s, url, size, name):
             break
         # The square turns into itself: against a wall (each in turn) and
         # down it goes, for the next piece.
-        for label, hold in (("Left" if attempt % 2 else "Right", 0.5), ("Down", 1.5)):
-            x, y = centre(rect(s, control(s, label)))
-            touch(s, "touchStart", {1: (x, y)})
-            s.page.pump(hold)
-            touch(s, "touchEnd", {})
-            s.page.pump(0.2)
+        hold(s, "Left" if attempt % 2 else "Right", 0.5, 0.2)
+        hold(s, "Down", 1.5, 0.2)
     s.check(len(cells) == 4 and not square, f"{name}: a falling piece is found on the screen ({sorted(cells)})")
 
     # (The ball flies through the piece: see PIECE_IGNORES_BALL.)
@@ -266,14 +260,6 @@ def touch_play(s, url, size, name):
     right = centre(rect(s, control(s, "Right")))
     ccw = centre(rect(s, control(s, "Rotate counter-clockwise")))
 
-    left = centre(rect(s, control(s, "Left")))
-
-    def to_the_left():
-        touch(s, "touchStart", {1: left})
-        s.page.pump(0.5)
-        touch(s, "touchEnd", {1: left})
-        s.page.pump(0.1)
-
     def hold_and_turn():
         touch(s, "touchStart", {1: right})
         s.page.pump(0.22)
@@ -288,7 +274,7 @@ def touch_play(s, url, size, name):
 
     tried("Right held and Rotate counter-clockwise tapped both count",
           hold_and_turn, lambda a, b: shape(b) != shape(a) and left_column(b) > left_column(a) + 1,
-          release, to_the_left)
+          release, lambda: hold(s, "Left", 0.5, 0.1))
     both, _ = piece(s)
     print(f"{name}: play screenshot {s.screenshot(name + '-play.png')}")
 
@@ -537,19 +523,6 @@ def no_music(s, url):
             f"no music: each track that failed is reported once ({lines})")
 
 
-class Server:
-    """A directory served on a port of its own."""
-
-    def __init__(self, root, handler):
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
-                                                     functools.partial(handler, directory=root))
-        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
-        self.url = f"http://127.0.0.1:{self.httpd.server_address[1]}/index.html"
-
-    def close(self):
-        self.httpd.shutdown()
-
-
 def update(visit_class, root):
     """A new build served where an old one was kept: the new version takes
     over at the next visit, in one piece, and the old cache is gone."""
@@ -560,11 +533,12 @@ def update(visit_class, root):
                                                               "CMakeCache.txt", "Makefile"))
     old = open(os.path.join(site, "version.txt")).read().strip()
     new = "f" * len(old)
-    server = Server(site, web_test.Quiet)
+    server = web_test.serve(site)
+    url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
     v = visit_class()
     s = v.s
     try:
-        s.load(server.url)
+        s.load(url)
         active = """navigator.serviceWorker.getRegistration().then(function (r) {
             return r && r.active && r.active.state === 'activated' ? r.active.scriptURL : null;
           })"""
@@ -593,5 +567,5 @@ def update(visit_class, root):
         s.check(screen(s) == TITLE, "update: and the new build runs")
     finally:
         v.close()
-        server.close()
+        server.shutdown()
         shutil.rmtree(folder, ignore_errors=True)

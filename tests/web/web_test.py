@@ -343,7 +343,7 @@ def main():
         for name, run in runs:
             if not only or name in only:
                 run()
-    except (Failure, visitor.Failure, TimeoutError, RuntimeError, ConnectionError) as e:
+    except (Failure, TimeoutError, RuntimeError, ConnectionError) as e:
         failed = str(e)
     finally:
         server.shutdown()
