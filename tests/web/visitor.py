@@ -315,6 +315,16 @@ def wheel(s, url):
     s.check(screen(s) == TITLE and same_menu(before, after),
             "wheel, right and middle button: the title menu is as it was")
 
+    # How to play, below the game: its link opens it and goes there.
+    s.page.evaluate("document.getElementById('help').open = false")
+    x, y = centre(rect(s, "#more"))
+    touch(s, "touchStart", {1: (x, y)})
+    touch(s, "touchEnd", {})
+    s.page.pump(0.5)
+    top = s.page.evaluate("document.getElementById('help').getBoundingClientRect().top")
+    s.check(s.page.evaluate("document.getElementById('help').open") and 0 <= top < PORTRAIT[1] / 2,
+            f"How to play opens from its link under the controls (screenshot {s.screenshot('portrait-help.png')})")
+
 
 def menu_area(image):
     """The bright pixels (text and cursor) of the title menu and the
