@@ -69,18 +69,23 @@
       tools.appendChild(pause);
     }
     var width, height;
+    var main = getComputedStyle(document.querySelector('main'));
+    var room = {
+      width: v.width - parseFloat(main.paddingLeft) - parseFloat(main.paddingRight),
+      height: v.height - parseFloat(main.paddingTop) - parseFloat(main.paddingBottom)
+    };
     if (touch && landscape) {
       // Between the two columns of controls, the whole height.
       var side = Math.max(document.getElementById('dpad').offsetWidth,
                           document.getElementById('buttons').offsetWidth, tools.offsetWidth);
-      width = v.width - 2 * side - 2 * 12 - 20;
-      height = v.height - 12;
+      width = room.width - 2 * side - 2 * 12 - 4;
+      height = room.height;
     } else if (touch) {
       // Above the controls, the whole width.
       var below = Math.max(document.getElementById('dpad').offsetHeight,
                            document.getElementById('buttons').offsetHeight);
-      width = v.width - 16;
-      height = v.height - 8 - 16 - tools.offsetHeight - below -
+      width = room.width;
+      height = room.height - 8 - tools.offsetHeight - below -
                document.getElementById('more').offsetHeight - 3 * 14;
     } else {
       // Beside the text where that gives two screen pixels a game pixel or

@@ -290,6 +290,46 @@ def touch_play(s, url, size, name):
     wait_screen(s, TITLE, "title")
 
 
+# Screens the page is turned to in one visit, one after the other, with the
+# device pixels each game pixel should get: a whole number where two or
+# more fit, else the largest size that fits.
+SCREENS = [
+    ((412, 915, 2.625), 3),       # a phone held upright
+    ((915, 412, 2.625), 4),       # turned sideways
+    ((360, 740, 3.0), 3),
+    ((740, 360, 3.0), 3),
+    ((1280, 800, 1.0), 2),        # desktop windows, no touch
+    ((480, 320, 1.0), None),      # too small for two: fractional, all of it in view
+]
+
+
+def sizes(s, url):
+    phone(s, PORTRAIT)
+    s.load(url)
+    touched = True
+    for (width, height, ratio), factor in SCREENS:
+        touching = ratio > 1.5
+        s.page.send("Emulation.setTouchEmulationEnabled", enabled=touching, maxTouchPoints=5 if touching else 1)
+        s.page.send("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                    deviceScaleFactor=ratio, mobile=touching)
+        if touching != touched:
+            # Another device: the page looks for touch when it loads.
+            s.reload()
+            touched = touching
+        s.page.pump(0.3)
+        c = rect(s, "#canvas")
+        device = c["w"] * ratio / 320
+        inside = c["x"] >= 0 and c["y"] >= 0 and c["x"] + c["w"] <= width + 0.5 and \
+            c["y"] + c["h"] <= height + 0.5
+        if factor:
+            right = abs(device - factor) < 0.01
+        else:
+            # Beside the page's own buttons, but most of the screen.
+            right = device < 2 and (c["w"] >= width * 0.6 or c["h"] >= height * 0.6)
+        s.check(inside and right, f"{width}x{height} at {ratio}: the game at ({c['x']:.0f},{c['y']:.0f}), "
+                                  f"{device:.2f} device pixels a game pixel")
+
+
 def wheel(s, url):
     """The wheel over the game: no setting changes and the page stays put
     (the help below the game makes it taller than a phone's screen)."""

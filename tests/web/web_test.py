@@ -330,6 +330,7 @@ def main():
             ("desktop", lambda: visit(play, url)),
             ("portrait", lambda: visit(visitor.touch_play, url, visitor.PORTRAIT, "portrait")),
             ("landscape", lambda: visit(visitor.touch_play, url, visitor.LANDSCAPE, "landscape")),
+            ("sizes", lambda: visit(visitor.sizes, url)),
             ("wheel", lambda: visit(visitor.wheel, url)),
             ("hidden", lambda: visit(visitor.hidden, url)),
             ("pad", lambda: visit(visitor.pad, url)),
