@@ -1,10 +1,10 @@
 // The browser's SDL_mixer, brought to what the game expects of SDL_mixer
 // 1.2: an open count that Mix_QuerySpec reports and Mix_CloseAudio counts
-// down, effects that are decoded before main, music that fades in at a
-// position and fades out, a channel that cuts off what it was playing,
-// and freed music that stops. Sound starts on the page's first key or
-// click: the AudioContext is only made then, as browsers refuse to start
-// one before.
+// down, effects that are decoded before main, music that is fetched when
+// first played (it is not in the media package) and fades in at a position
+// and fades out, a channel that cuts off what it was playing, and freed
+// music that stops. Sound starts on the page's first key or click: the
+// AudioContext is only made then, as browsers refuse to start one before.
 
 mergeInto(LibraryManager.library, {
   $KlobAudio__deps: ['$SDL', 'free'],
