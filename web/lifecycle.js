@@ -11,9 +11,11 @@ mergeInto(LibraryManager.library, {
     hiddenFor: 0,     // milliseconds hidden in all
     audioWasRunning: false,
 
+    // Time hidden before the game started does not count.
     now: function () {
-      var t = KlobPage.hiddenSince || Date.now();
-      return t - SDL.startTime - KlobPage.hiddenFor;
+      var start = SDL.startTime;
+      var t = KlobPage.hiddenSince ? Math.max(KlobPage.hiddenSince, start) : Date.now();
+      return t - start - KlobPage.hiddenFor;
     },
 
     hide: function () {
@@ -43,7 +45,8 @@ mergeInto(LibraryManager.library, {
     show: function () {
       if (!KlobPage.hiddenSince)
         return;
-      KlobPage.hiddenFor += Date.now() - KlobPage.hiddenSince;
+      if (SDL.startTime !== null)
+        KlobPage.hiddenFor += Date.now() - Math.max(KlobPage.hiddenSince, SDL.startTime);
       KlobPage.hiddenSince = 0;
       if (KlobPage.audioWasRunning && SDL.audioContext)
         SDL.audioContext.resume();
