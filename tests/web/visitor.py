@@ -355,6 +355,22 @@ def wheel(s, url):
     s.check(screen(s) == TITLE and same_menu(before, after),
             "wheel, right and middle button: the title menu is as it was")
 
+    # A finger that swipes over a button or the game, or taps a button
+    # twice, neither scrolls nor zooms the page.
+    for target in (control(s, "Down"), control(s, "Select"), "#canvas"):
+        x, y = centre(rect(s, target))
+        touch(s, "touchStart", {1: (x, y)})
+        for step in range(1, 6):
+            touch(s, "touchMove", {1: (x, y - 60 * step)})
+            s.page.pump(0.02)
+        touch(s, "touchEnd", {})
+        s.page.pump(0.1)
+    for _ in range(2):
+        tap(s, "Rotate clockwise")
+    s.page.pump(0.4)
+    scroll = s.page.evaluate("[scrollY, visualViewport.scale]")
+    s.check(scroll == [0, 1], f"swipes and a double tap on the controls move nothing (scroll, zoom: {scroll})")
+
     # How to play, below the game: its link opens it and goes there.
     s.page.evaluate("document.getElementById('help').open = false")
     x, y = centre(rect(s, "#more"))
