@@ -328,6 +328,9 @@ def sizes(s, url):
             right = device < 2 and (c["w"] >= width * 0.6 or c["h"] >= height * 0.6)
         s.check(inside and right, f"{width}x{height} at {ratio}: the game at ({c['x']:.0f},{c['y']:.0f}), "
                                   f"{device:.2f} device pixels a game pixel")
+        shown = [label for label in CONTROLS if rect(s, control(s, label))["shown"]]
+        s.check(shown == (CONTROLS if touching else []),
+                f"{width}x{height}: the touch controls shown: {', '.join(shown) or 'none'}")
 
 
 def wheel(s, url):
