@@ -7,17 +7,11 @@ mergeInto(LibraryManager.library, {
   $KlobInput__postset: 'KlobInput.install();',
   $KlobInput: {
     PLAY: 1,
-    // SDL key codes of the keys the buttons press on the menus.
-    UP: 1024 + 82,
-    DOWN: 1024 + 81,
-    LEFT: 1024 + 80,
-    RIGHT: 1024 + 79,
-    RETURN: 13,
-    ESCAPE: 27,
 
     // What each on-screen button does: a piece binding during play (its
-    // index), a fixed key on the menus, or one of the handheld's joystick
-    // buttons where that is exactly the same action.
+    // index, -1 for none) and an SDL key on the menus (the arrows), a key
+    // everywhere (Return, Esc), or one of the handheld's joystick buttons
+    // where that is exactly the same action (the rotations).
     controls: {
       'left':   {play: 0, menu: 1024 + 80},
       'right':  {play: 1, menu: 1024 + 79},
