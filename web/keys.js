@@ -4,6 +4,7 @@
 // system's rate.
 
 mergeInto(LibraryManager.library, {
+  $KlobKeys__deps: ['$SDL', 'SDL_GetTicks'],
   $KlobKeys: {
     // SDL 1.2's names, by the key codes the browser's SDL reports: ASCII
     // for characters, 1024 + scan code for the other keys.
@@ -49,7 +50,7 @@ mergeInto(LibraryManager.library, {
     timestamp: 0,
 
     ticks: function () {
-      return Date.now() - SDL.startTime;
+      return _SDL_GetTicks();
     },
 
     // As SDL 1.2's event pump: new key events set the repeating key as they
@@ -124,11 +125,5 @@ mergeInto(LibraryManager.library, {
   SDL_GetKeyRepeat: function (delay, interval) {
     if (delay) {{{ makeSetValue('delay', 0, 'KlobKeys.delay', 'i32') }}};
     if (interval) {{{ makeSetValue('interval', 0, 'KlobKeys.interval', 'i32') }}};
-  },
-
-  SDL_PollEvent__deps: ['$KlobKeys', '$SDL'],
-  SDL_PollEvent: function (ptr) {
-    KlobKeys.pump();
-    return SDL.pollEvent(ptr);
   }
 });

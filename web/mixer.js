@@ -1,10 +1,10 @@
 // The browser's SDL_mixer, brought to what the game expects of SDL_mixer
 // 1.2: an open count that Mix_QuerySpec reports and Mix_CloseAudio counts
-// down, effects that are decoded before main, music that fades in at a
-// position and fades out, a channel that cuts off what it was playing,
-// and freed music that stops. Sound starts on the page's first key or
-// click: the AudioContext is only made then, as browsers refuse to start
-// one before.
+// down, effects that are decoded before main, music that is fetched when
+// first played (it is not in the media package) and fades in at a position
+// and fades out, a channel that cuts off what it was playing, and freed
+// music that stops. Sound starts on the page's first key or click: the
+// AudioContext is only made then, as browsers refuse to start one before.
 
 mergeInto(LibraryManager.library, {
   $KlobAudio__deps: ['$SDL', 'free'],
@@ -88,6 +88,71 @@ mergeInto(LibraryManager.library, {
       };
     },
 
+    // Where the music tracks are fetched from: media/ beside the page, with
+    // the build's version (set by the page) so that a cache never mixes
+    // builds.
+    fetchable: function (filename) {
+      return /\/media\/[^\/]+\.ogg$/.test(filename) && typeof fetch == 'function';
+    },
+
+    trackUrl: function (filename) {
+      var name = 'media/' + filename.replace(/^.*\//, '');
+      return Module['locateFile'] ? Module['locateFile'](name, '') : name;
+    },
+
+    failed: {},       // file name: its failed fetch has been reported
+    fetching: {},     // file name: the bytes on their way, or null
+
+    // Fetched once, kept in the file system for the next load; whatever
+    // was started meanwhile starts when decoding is done. A track that
+    // cannot be fetched stays silent, and the game plays on.
+    fetchTrack: function (filename, webAudio) {
+      var url = KlobAudio.trackUrl(filename);
+      if (!KlobAudio.fetching[filename]) {
+        KlobAudio.fetching[filename] = fetch(url).then(function (response) {
+          if (!response.ok)
+            throw new Error('HTTP ' + response.status);
+          if (Module['klobKeep'])
+            Module['klobKeep'](url, response.clone());
+          return response.arrayBuffer();
+        }).then(function (buffer) {
+          var bytes = new Uint8Array(buffer);
+          try {
+            FS.writeFile(filename, bytes);
+          } catch (e) {
+            // the next load fetches it again
+          }
+          delete KlobAudio.fetching[filename];
+          return bytes;
+        }, function (e) {
+          delete KlobAudio.fetching[filename];
+          if (!KlobAudio.failed[filename]) {
+            KlobAudio.failed[filename] = true;
+            console.warn('Music ' + url + ' could not be fetched (' + e.message + '): playing on without it');
+          }
+          return null;
+        });
+      }
+      KlobAudio.fetching[filename].then(function (bytes) {
+        if (bytes)
+          KlobAudio.decode(filename, bytes, webAudio);
+      });
+    },
+
+    decode: function (filename, bytes, webAudio) {
+      // decodeAudioData takes the buffer over: it gets a copy.
+      var copy = bytes.slice().buffer;
+      KlobAudio.decoder()['decodeAudioData'](copy, function (buffer) {
+        webAudio.decodedBuffer = buffer;
+        var waiting = webAudio.onDecodeComplete;
+        webAudio.onDecodeComplete = undefined;
+        waiting.forEach(function (start) { start(); });
+      }, function () {
+        // What asked to be played keeps waiting, silently.
+        err("couldn't decode " + filename);
+      });
+    },
+
     setError: function (text) {
       if (SDL.errorMessage)
         _free(SDL.errorMessage);
@@ -149,29 +214,25 @@ mergeInto(LibraryManager.library, {
     var decoded = Module['klobSounds'][filename];
     if (decoded) {
       webAudio.decodedBuffer = decoded;
+    } else if (!KlobAudio.decoder()) {
+      KlobAudio.setError('No Web Audio in this browser');
+      return 0;
     } else {
-      var bytes;
+      var bytes = null;
       try {
         bytes = FS.readFile(filename);
       } catch (e) {
+        // not in the media package: the music is fetched when first wanted
+      }
+      if (!bytes && !KlobAudio.fetchable(filename)) {
         KlobAudio.setError("Couldn't open " + filename);
         return 0;
       }
-      var decoder = KlobAudio.decoder();
-      if (!decoder) {
-        KlobAudio.setError('No Web Audio in this browser');
-        return 0;
-      }
       webAudio.onDecodeComplete = [];
-      decoder['decodeAudioData'](bytes.buffer, function (buffer) {
-        webAudio.decodedBuffer = buffer;
-        var waiting = webAudio.onDecodeComplete;
-        webAudio.onDecodeComplete = undefined;
-        waiting.forEach(function (start) { start(); });
-      }, function () {
-        // What asked to be played keeps waiting, silently.
-        err("couldn't decode " + filename);
-      });
+      if (bytes)
+        KlobAudio.decode(filename, bytes, webAudio);
+      else
+        KlobAudio.fetchTrack(filename, webAudio);
     }
     var id = SDL.audios.length;
     SDL.audios.push({source: filename, audio: undefined, webAudio: webAudio});

@@ -76,6 +76,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE void klob_page_closing()
         web_store_config_now();
 }
 
+// What the page's own controls need to know: the screen shown (the hidden
+// page pauses play only) and the key of a piece binding (the touch buttons
+// press it).
+extern "C" EMSCRIPTEN_KEEPALIVE int klob_screen()
+{
+    return shell.opt && !ended ? shell.state : -1;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int klob_binding(int index)
+{
+    return shell.opt && index >= 0 && index < 5 ? shell.opt->GetKey(index) : 0;
+}
+
 int main(int, char**)
 {
     start_sdl();

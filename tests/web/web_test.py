@@ -3,8 +3,10 @@
 title screen, a game of a few seconds (with a screenshot of the play screen
 left in BUILD/test/), a setting changed and found again after a reload, a
 marathon game played to its end and a name entered in the high-score table,
-which is in the browser's storage at once and after another reload. Any
-uncaught error, console error or failed load on the page fails the test.
+which is in the browser's storage at once and after another reload; then
+the visits of visitor.py (phones with touch in both orientations, a hidden
+page, a pad, the wheel, a throttled and an offline load). Any uncaught
+error, console error or failed load on a page fails the test.
 
 usage: web_test.py BUILD_WEB_DIR [MEDIA_DIR]"""
 
@@ -16,9 +18,12 @@ import sys
 import threading
 import time
 
+# No __pycache__ beside the sources.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
 import png  # noqa: E402
+import visitor  # noqa: E402
 
 # DOM key codes and names of the keys the test presses.
 KEYS = {
@@ -68,6 +73,8 @@ class Session:
         self.shots = shots
         self.checked = 0
         self.refs = {}
+        # Failed loads a check brings about on purpose: parts of their URLs.
+        self.blocked = []
 
     # ------------------------------------------------------------ page
 
@@ -100,22 +107,25 @@ class Session:
                 found.append("console.error: " + " ".join(str(a.get("value", a.get("description", "")))
                                                           for a in p["args"]))
             elif m == "Log.entryAdded" and p["entry"]["level"] == "error":
-                found.append(f"{p['entry']['source']}: {p['entry']['text']} {p['entry'].get('url', '')}")
+                url = p["entry"].get("url", "")
+                if p["entry"]["source"] == "network" and any(b in url for b in self.blocked):
+                    continue
+                found.append(f"{p['entry']['source']}: {p['entry']['text']} {url}")
         return found
 
-    def started(self, since):
+    def started(self, since, timeout=60):
         """Waits for the game's "Starting Loop" after event number since."""
         def is_start(e):
             return (e["method"] == "Runtime.consoleAPICalled" and
                     any(a.get("value") == "Starting Loop" for a in e["params"]["args"]) and
                     self.page.events.index(e) >= since)
-        self.page.wait_for(is_start, 60, "the game to start")
+        self.page.wait_for(is_start, timeout, "the game to start")
         self.page.pump(0.5)
 
-    def load(self, url):
+    def load(self, url, timeout=60):
         since = len(self.page.events)
         self.page.send("Page.navigate", url=url)
-        self.started(since)
+        self.started(since, timeout)
 
     def reload(self):
         since = len(self.page.events)
@@ -301,26 +311,53 @@ def main():
 
     server = serve(root)
     url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
-    browser = cdp.Chromium()
-    s = None
+    sessions = []
     failed = None
+    results = {}
+
+    class Visit(visitor.Visit):
+        def __init__(self, width=1200, height=800):
+            super().__init__(Session, media, shots, width, height)
+            sessions.append(self.s)
+
+    def visit(run, *args):
+        v = Visit()
+        try:
+            run(v.s, *args)
+        finally:
+            v.close()
+
     try:
-        page = browser.page()
-        for domain in ("Runtime", "Log", "Page"):
-            page.send(domain + ".enable")
-        s = Session(page, media, shots)
-        play(s, url)
+        runs = [
+            ("desktop", lambda: visit(play, url)),
+            ("portrait", lambda: visit(visitor.touch_play, url, visitor.PORTRAIT, "portrait")),
+            ("landscape", lambda: visit(visitor.touch_play, url, visitor.LANDSCAPE, "landscape")),
+            ("sizes", lambda: visit(visitor.sizes, url)),
+            ("wheel", lambda: visit(visitor.wheel, url)),
+            ("hidden", lambda: visit(visitor.hidden, url)),
+            ("pad", lambda: visit(visitor.pad, url)),
+            ("nomusic", lambda: visit(visitor.no_music, url)),
+            ("update", lambda: visitor.update(Visit, root)),
+            ("offline", lambda: visitor.offline(Visit, url)),
+            ("throttled", lambda: visitor.throttled(Visit, url, results)),
+        ]
+        # KLOB_WEB_ONLY=portrait,pad runs only those.
+        only = [n for n in os.environ.get("KLOB_WEB_ONLY", "").split(",") if n]
+        for name, run in runs:
+            if not only or name in only:
+                run()
     except (Failure, TimeoutError, RuntimeError, ConnectionError) as e:
         failed = str(e)
     finally:
-        browser.close()
         server.shutdown()
 
-    errors = s.errors() if s else []
-    for warning in (s.warnings() if s else []):
-        print("page warning:", warning)
+    errors = [e for s in sessions for e in s.errors()]
+    for s in sessions:
+        for warning in s.warnings():
+            print("page warning:", warning)
+    s = sessions[-1] if sessions else None
     if s and not failed and not errors:
-        s.check(True, "no uncaught error on the page's console")
+        s.check(True, "no uncaught error on the pages' consoles")
     if failed or errors:
         if failed:
             print("FAIL -", failed)
@@ -331,7 +368,7 @@ def main():
             lines = [line for line in s.console_lines()]
             for line in lines[-30:]:
                 print("   ", line)
-    passed = s.checked if s else 0
+    passed = sum(x.checked for x in sessions)
     print(f"web: {passed} passed, {1 if (failed or errors) else 0} failed")
     return 1 if (failed or errors) else 0
 

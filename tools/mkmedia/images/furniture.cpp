@@ -210,3 +210,11 @@ Canvas make_window_icon(const Canvas& pieces)
         c.DrawPart(pieces, 8 + 8 * part, 24, 8, 8, 4 + 8 * part, 23);
     return c;
 }
+
+Canvas make_app_icon(const Canvas& icon, int size)
+{
+    Canvas c(size, size);
+    int f = std::max(1, std::min(size / icon.w, size / icon.h));
+    c.DrawScaled(icon, (size - icon.w * f) / 2, (size - icon.h * f) / 2, f);
+    return c;
+}

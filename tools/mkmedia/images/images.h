@@ -57,6 +57,9 @@ Canvas make_time_panel();
 Canvas make_next_panel(const Canvas& font);
 Canvas make_rule_panel();
 Canvas make_window_icon(const Canvas& pieces);
+// The window icon enlarged by the largest whole factor that fits a square
+// of size pixels, centred: the browser page's app icon.
+Canvas make_app_icon(const Canvas& icon, int size);
 
 // Rule icons, by file name without extension.
 struct NamedImage {

@@ -1,6 +1,7 @@
 // mkimages: writes every image of the game into a media directory and,
-// optionally, a contact sheet of the whole look.
-//   mkimages --font FONT16 --bigfont FONT32 MEDIA_DIR [--preview FILE]
+// optionally, a contact sheet of the whole look and the browser page's app
+// icons (the window icon enlarged to 192 and 512 pixels).
+//   mkimages --font FONT16 --bigfont FONT32 MEDIA_DIR [--preview FILE] [--app-icons DIR]
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -11,18 +12,18 @@
 
 static int usage()
 {
-    std::fprintf(stderr, "usage: mkimages --font FONT16 --bigfont FONT32 MEDIA_DIR [--preview FILE]\n");
+    std::fprintf(stderr, "usage: mkimages --font FONT16 --bigfont FONT32 MEDIA_DIR [--preview FILE] [--app-icons DIR]\n");
     return 2;
 }
 
 int main(int argc, char** argv)
 {
-    std::string fontPath, bigPath, outDir, preview;
+    std::string fontPath, bigPath, outDir, preview, appIcons;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
-        if ((a == "--font" || a == "--bigfont" || a == "--preview") && i + 1 < argc) {
+        if ((a == "--font" || a == "--bigfont" || a == "--preview" || a == "--app-icons") && i + 1 < argc) {
             std::string v = argv[++i];
-            (a == "--font" ? fontPath : a == "--bigfont" ? bigPath : preview) = v;
+            (a == "--font" ? fontPath : a == "--bigfont" ? bigPath : a == "--preview" ? preview : appIcons) = v;
         } else if (!a.empty() && a[0] != '-' && outDir.empty()) {
             outDir = a;
         } else {
@@ -77,6 +78,12 @@ int main(int argc, char** argv)
                 return 1;
         if (!preview.empty() && !save(make_contact(media), preview))
             return 1;
+        if (!appIcons.empty()) {
+            const Canvas icon = make_window_icon(pieces);
+            for (int size : {192, 512})
+                if (!save(make_app_icon(icon, size), appIcons + "/icon-" + std::to_string(size) + ".png"))
+                    return 1;
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "mkimages: %s\n", e.what());
         return 1;
