@@ -35,9 +35,12 @@ cleanup() {
     rm -rf --one-file-system "$work"
 }
 trap cleanup EXIT
+# Where the launcher puts the game's output, under the player's root.
+game_log=home/player/.local/state/klob/klob.log
 fail() {
     echo "FAIL: $*"
     [ -f "$work/out.log" ] && sed -n 1,30p "$work/out.log"
+    [ -n "${root:-}" ] && [ -f "$root/$game_log" ] && sed -n 1,30p "$root/$game_log"
     exit 1
 }
 
@@ -162,11 +165,13 @@ play() {
         sleep 0.1
     done
     [ -n "$win" ] || fail "no KLOB! window appeared"
+    # Away from a terminal the launcher sends the game's output to its log.
     for i in $(seq 300); do
-        grep -q "^Starting Loop$" "$work/out.log" && break
+        grep -q "^Starting Loop$" "$root/$game_log" 2>/dev/null && break
         sleep 0.1
     done
-    grep -q "^Starting Loop$" "$work/out.log" || fail "the game did not reach its loop"
+    grep -q "^Starting Loop$" "$root/$game_log" 2>/dev/null || fail "the game did not reach its loop"
+    [ -s "$work/out.log" ] && fail "the game printed past its log: $(head -c 300 "$work/out.log")"
 
     geometry=$(DISPLAY=:$n xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: //p')
     w=${geometry%x*}
