@@ -47,14 +47,21 @@ endif()
 # wraps let the driver see every ball step's outcome (to score the game on
 # its own), fix the clock rand() is seeded from and the length of a track
 # (so that a run repeats), and show only some of the frames.
+# The input generator, the coverage of screens and the seams the soak shares
+# with the scripted sessions of the replay checks.
+add_library(klob_soak_parts OBJECT
+  ${KLOB_REL_DIR}/soak/soak_input.cpp
+  ${KLOB_REL_DIR}/soak/soak_coverage.cpp
+  ${KLOB_REL_DIR}/soak/soak_seams.cpp
+  ${KLOB_REL_DIR}/soak/soak_scratch.cpp)
+target_include_directories(klob_soak_parts PUBLIC ${KLOB_REL_DIR}/soak)
+target_link_libraries(klob_soak_parts PUBLIC klob_klob)
+target_compile_definitions(klob_soak_parts PRIVATE KLOB_MEDIA_DIR="${KLOB_MEDIA_DIR}")
+
 add_executable(klob_soak
   ${KLOB_REL_DIR}/soak/soak.cpp
-  ${KLOB_REL_DIR}/soak/soak_input.cpp
-  ${KLOB_REL_DIR}/soak/soak_checks.cpp
-  ${KLOB_REL_DIR}/soak/soak_coverage.cpp
-  ${KLOB_REL_DIR}/soak/soak_seams.cpp)
-target_include_directories(klob_soak PRIVATE ${KLOB_REL_DIR}/soak)
-target_link_libraries(klob_soak PRIVATE klob_klob klob_config_checks)
+  ${KLOB_REL_DIR}/soak/soak_checks.cpp)
+target_link_libraries(klob_soak PRIVATE klob_soak_parts klob_config_checks)
 target_link_options(klob_soak PRIVATE
   "LINKER:--wrap=_ZN4Ball4MoveEP6PaddleP6BucketP6TetradS5_P6Option"
   "LINKER:--wrap=time"

@@ -7,18 +7,10 @@ if(NOT KLOB_BUILD_TESTS)
 endif()
 set(KLOB_REPLAY_DIR ${CMAKE_SOURCE_DIR}/tests)
 
-# The soak (cmake/reliability.cmake) and the sessions share their scratch
-# working directory.
-target_sources(klob_soak PRIVATE ${KLOB_REPLAY_DIR}/soak/soak_scratch.cpp)
-
-add_executable(klob_sessions
-  ${KLOB_REPLAY_DIR}/soak/sessions.cpp
-  ${KLOB_REPLAY_DIR}/soak/soak_scratch.cpp
-  ${KLOB_REPLAY_DIR}/soak/soak_input.cpp
-  ${KLOB_REPLAY_DIR}/soak/soak_coverage.cpp
-  ${KLOB_REPLAY_DIR}/soak/soak_seams.cpp)
-target_include_directories(klob_sessions PRIVATE ${KLOB_REPLAY_DIR}/soak)
-target_link_libraries(klob_sessions PRIVATE klob_klob)
+# The sessions take the soak's input generator and seams
+# (cmake/reliability.cmake).
+add_executable(klob_sessions ${KLOB_REPLAY_DIR}/soak/sessions.cpp)
+target_link_libraries(klob_sessions PRIVATE klob_soak_parts)
 # The soak's link-time wraps, whatever they are.
 get_target_property(klob_soak_wraps klob_soak LINK_OPTIONS)
 target_link_options(klob_sessions PRIVATE ${klob_soak_wraps})

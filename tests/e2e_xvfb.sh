@@ -6,7 +6,7 @@
 # screenshot taken during play must show the play screen.
 #
 # Usage: e2e_xvfb.sh KLOB_BINARY MEDIA_DIR
-# KLOB_E2E_DISPLAY: X display number to use (default: the first free from 90).
+# KLOB_E2E_DISPLAY: the X display number to try first (default 90; the first free one from there).
 # KLOB_SHOT: where to keep the screenshot of the play screen (optional).
 set -u
 binary=$(realpath "$1")
@@ -33,21 +33,9 @@ for tool in Xvfb xdotool xdpyinfo import convert; do
     command -v $tool >/dev/null 2>&1 || fail "$tool is not installed"
 done
 
-if [ -n "${KLOB_E2E_DISPLAY:-}" ]; then
-    n=$KLOB_E2E_DISPLAY
-else
-    n=90
-    while [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ]; do n=$((n + 1)); done
-fi
-Xvfb :$n -screen 0 640x480x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb=$!
+. "$(dirname "$0")/xvfb.sh"
+xvfb_start "${KLOB_E2E_DISPLAY:-90}" 640x480x24 "$work/xvfb.log" || fail "no X server of our own on :$n"
 export DISPLAY=:$n
-up=""
-for i in $(seq 100); do
-    if xdpyinfo >/dev/null 2>&1; then up=1; break; fi
-    sleep 0.1
-done
-[ -n "$up" ] && kill -0 $xvfb 2>/dev/null || fail "no X server of our own on :$n"
 
 ln -s "$media" "$work/media"
 cd "$work" || fail "cannot enter $work"

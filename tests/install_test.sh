@@ -72,12 +72,8 @@ home=$work/home
 mkdir "$home"
 log=$home/.local/state/klob/klob.log   # the launcher puts the game's output there
 
-n=196
-while [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ]; do n=$((n + 1)); done
-Xvfb :$n -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for i in $(seq 300); do DISPLAY=:$n xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-DISPLAY=:$n xdpyinfo >/dev/null 2>&1 || fail "Xvfb :$n did not start"
+. "$src/tests/xvfb.sh"
+xvfb_start 196 1024x768x24 "$work/xvfb.log" || fail "Xvfb :$n did not start"
 
 # Starts the launcher from / (it changes into the player's directory
 # itself) in a new player's environment: the desktop, no settings of SDL's;

@@ -17,6 +17,7 @@
 set -u
 export LC_ALL=C
 deb_dir=$(cd "$1" && pwd)
+tests=$(cd "$(dirname "$0")/.." && pwd)
 name=$2
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/klob-deb-XXXXXX")
@@ -105,12 +106,8 @@ player_state() {
         find . -type f -exec md5sum {} + | sort)
 }
 
-n=150
-while [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ]; do n=$((n + 1)); done
-Xvfb :$n -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for i in $(seq 300); do DISPLAY=:$n xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-DISPLAY=:$n xdpyinfo >/dev/null 2>&1 || fail "Xvfb :$n did not start"
+. "$tests/xvfb.sh"
+xvfb_start 150 1024x768x24 "$work/xvfb.log" || fail "Xvfb :$n did not start"
 
 # How many of the opaque pixels of media image $1, laid over the shot at
 # $2,$3, the shot lacks: in per cent.

@@ -1,0 +1,18 @@
+# Sourced by the test scripts that need an X display of their own:
+#   xvfb_start FIRST GEOMETRY LOG
+# starts Xvfb (never resetting) on the first free display from :FIRST with
+# a screen of GEOMETRY (such as 1024x768x24), its output into LOG, and
+# waits until it answers. Sets n (the display's number) and xvfb (its pid);
+# returns 1 when it does not come up.
+xvfb_start() {
+    n=$1
+    while [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ]; do n=$((n + 1)); done
+    Xvfb :$n -screen 0 "$2" -nolisten tcp -noreset >"$3" 2>&1 &
+    xvfb=$!
+    for i in $(seq 300); do
+        DISPLAY=:$n xdpyinfo >/dev/null 2>&1 && return 0
+        kill -0 "$xvfb" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
