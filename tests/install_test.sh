@@ -86,19 +86,12 @@ start() {
         HOME="$home" DISPLAY=:$n SDL_AUDIODRIVER=dummy "$@" "$prefix/bin/klob") \
         >"$work/out.log" 2>&1 &
     game=$!
-    win=""
-    for i in $(seq 300); do
-        win=$(DISPLAY=:$n xdotool search --onlyvisible --name 'KLOB!' 2>/dev/null | head -1)
-        [ -n "$win" ] && break
-        kill -0 "$game" 2>/dev/null || fail "the game ended before its window appeared"
-        sleep 0.1
-    done
-    [ -n "$win" ] || fail "no KLOB! window appeared"
-    for i in $(seq 300); do
-        grep -q "^Starting Loop$" "$log" 2>/dev/null && return 0
-        sleep 0.1
-    done
-    fail "the game did not reach its loop"
+    xvfb_window "$game"
+    case $? in
+        1) fail "no KLOB! window appeared" ;;
+        2) fail "the game ended before its window appeared" ;;
+    esac
+    wait_line "$log" "^Starting Loop$" || fail "the game did not reach its loop"
 }
 
 # Waits for the game to end; its exit status.

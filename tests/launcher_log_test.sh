@@ -23,14 +23,8 @@ home=$work/home
 mkdir "$home"
 default=$home/.local/state/klob/klob.log
 
-# Waits up to 30 s for the game's loop to show in file $1.
-wait_loop() {
-    for i in $(seq 300); do
-        grep -q "^Starting Loop" "$1" 2>/dev/null && return 0
-        sleep 0.1
-    done
-    return 1
-}
+# For wait_line.
+. "$(dirname "$0")/xvfb.sh"
 
 # Starts the launcher headless as a new player with NAME=VALUE settings,
 # its output into $work/out; waits for the loop in file $1, then ends the
@@ -42,7 +36,7 @@ run() {
         SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$@" "$prefix/bin/klob") \
         >"$work/out" 2>&1 &
     game=$!
-    wait_loop "$where" || fail "no \"Starting Loop\" in $where (launcher output: $(head -c 300 "$work/out"))"
+    wait_line "$where" "^Starting Loop" || fail "no \"Starting Loop\" in $where (launcher output: $(head -c 300 "$work/out"))"
     kill -TERM "$game"
     wait "$game"
     rc=$?

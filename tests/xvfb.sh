@@ -1,4 +1,4 @@
-# Sourced by the test scripts that need an X display of their own:
+# Sourced by the test scripts: an X display of their own, and waits.
 #   xvfb_start FIRST GEOMETRY LOG
 # starts Xvfb (never resetting) on the first free display from :FIRST with
 # a screen of GEOMETRY (such as 1024x768x24), its output into LOG, and
@@ -12,6 +12,28 @@ xvfb_start() {
     for i in $(seq 300); do
         DISPLAY=:$n xdpyinfo >/dev/null 2>&1 && return 0
         kill -0 "$xvfb" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+# xvfb_window PID: waits up to 30 s for a visible "KLOB!" window on :$n and
+# sets win to it; returns 2 when PID ends first, 1 when no window came.
+xvfb_window() {
+    win=""
+    for i in $(seq 300); do
+        win=$(DISPLAY=:$n xdotool search --onlyvisible --name 'KLOB!' 2>/dev/null | head -1)
+        [ -n "$win" ] && return 0
+        kill -0 "$1" 2>/dev/null || return 2
+        sleep 0.1
+    done
+    return 1
+}
+
+# wait_line FILE PATTERN: waits up to 30 s for a line of FILE to match.
+wait_line() {
+    for i in $(seq 300); do
+        grep -q "$2" "$1" 2>/dev/null && return 0
         sleep 0.1
     done
     return 1

@@ -154,20 +154,13 @@ play() {
         >"$work/out.log" 2>&1 &
     game=$!
     chroot_user=""
-    win=""
-    for i in $(seq 300); do
-        win=$(DISPLAY=:$n xdotool search --onlyvisible --name 'KLOB!' 2>/dev/null | head -1)
-        [ -n "$win" ] && break
-        kill -0 "$game" 2>/dev/null || fail "the game ended before its window appeared"
-        sleep 0.1
-    done
-    [ -n "$win" ] || fail "no KLOB! window appeared"
+    xvfb_window "$game"
+    case $? in
+        1) fail "no KLOB! window appeared" ;;
+        2) fail "the game ended before its window appeared" ;;
+    esac
     # Away from a terminal the launcher sends the game's output to its log.
-    for i in $(seq 300); do
-        grep -q "^Starting Loop$" "$root/$game_log" 2>/dev/null && break
-        sleep 0.1
-    done
-    grep -q "^Starting Loop$" "$root/$game_log" 2>/dev/null || fail "the game did not reach its loop"
+    wait_line "$root/$game_log" "^Starting Loop$" || fail "the game did not reach its loop"
     [ -s "$work/out.log" ] && fail "the game printed past its log: $(head -c 300 "$work/out.log")"
 
     geometry=$(DISPLAY=:$n xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: //p')
