@@ -161,6 +161,11 @@ void shell_frame(GameShell& g)
     screen_step(g);
     SDL_Flip(g.screen);
     desktop_pace();
+    shell_frame_end(g);
+}
+
+void shell_frame_end(GameShell& g)
+{
     g.prevFrame = g.now;
     g.now = get_ticks();
     session_frame_end(g);

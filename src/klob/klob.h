@@ -109,6 +109,9 @@ void shell_startup(GameShell& g);
 void screen_step(GameShell& g);
 // One pass of the loop: the screen's step, the flip, the frame times.
 void shell_frame(GameShell& g);
+// The end of every frame, shown or not: the frame times move on and the
+// session (a recording or a replay) sees the frame's state.
+void shell_frame_end(GameShell& g);
 // Stops the music, saves the settings, releases everything shell_startup made.
 void shell_shutdown(GameShell& g);
 // Hands the console back to its menu program: changes into dir and replaces

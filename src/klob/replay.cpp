@@ -351,9 +351,7 @@ int replay_run(const ReplayArgs& a)
             drop_pushed();
             if (!headless && watch.Show())
                 SDL_Flip(g.screen);
-            g.prevFrame = g.now;
-            g.now = get_ticks();
-            player.FrameEnd(g);
+            shell_frame_end(g);
         }
         if (a.dump) {
             if (player.Frame() < stopAt)

@@ -15,7 +15,9 @@ unsigned session_start(unsigned seed)
 
 void session_frame_end(GameShell& g)
 {
-    if (session_recorder().Armed())
+    if (Player* p = replay_player())
+        p->FrameEnd(g);
+    else if (session_recorder().Armed())
         session_recorder().FrameEnd(g);
 }
 
