@@ -51,11 +51,27 @@ public:
         Key(SDLK_RETURN);
     }
 
+    // RETURN on line n of the Controls menu, then key.
+    void Bind(int line, SDLKey key)
+    {
+        Choose(g.opt->controlsmenu, line);
+        Key(key);
+    }
+
     // Up to Custom, where every line of the rules group can be reached.
     void Custom()
     {
         while (g.opt->GetLevel() != 4)
             Choose(g.opt->rulesmenu, 1);
+    }
+
+    // In Custom, line n of the reaction menu that line opens on the Rules
+    // menu.
+    void Reaction(int opens, Menu& menu, int n)
+    {
+        Custom();
+        Choose(g.opt->rulesmenu, opens);
+        Choose(menu, n);
     }
 
     std::string File() { return read_file("klob-config"); }
@@ -118,33 +134,17 @@ const Visit VISITS[] = {
          t.Choose(t.g.opt->rulesmenu, 7);
      },
      [](Saving& t) { t.Choose(t.g.opt->rulesmenu, 12); }, "padplacement = 1"},
-    {"a ball and stack reaction", 2,
-     [](Saving& t) {
-         t.Custom();
-         t.Choose(t.g.opt->rulesmenu, 11);
-         t.Choose(t.g.opt->ballstackmenu, 5);
-     },
+    {"a ball and stack reaction", 2, [](Saving& t) { t.Reaction(11, t.g.opt->ballstackmenu, 5); },
      escape_twice, "ballkillsstack = 1"},
     {"a ball and tetrad reaction", 2,
-     [](Saving& t) {
-         t.Custom();
-         t.Choose(t.g.opt->rulesmenu, 10);
-         t.Choose(t.g.opt->balltetradmenu, 9);
-     },
-     escape_twice, "ballrotatestetrad = 0"},
-    {"a key binding", 3,
-     [](Saving& t) {
-         t.Choose(t.g.opt->controlsmenu, 2);
-         t.Key(SDLK_a);
-     },
-     escape, "keytetleft = 97"},
+     [](Saving& t) { t.Reaction(10, t.g.opt->balltetradmenu, 9); }, escape_twice,
+     "ballrotatestetrad = 0"},
+    {"a key binding", 3, [](Saving& t) { t.Bind(2, SDLK_a); }, escape, "keytetleft = 97"},
     {"defaults after a binding, left by the last line", 3,
      [](Saving& t) {
-         t.Choose(t.g.opt->controlsmenu, 6);
-         t.Key(SDLK_x);
+         t.Bind(6, SDLK_x);
          t.Choose(t.g.opt->controlsmenu, 1);
-         t.Choose(t.g.opt->controlsmenu, 5);
-         t.Key(SDLK_w);
+         t.Bind(5, SDLK_w);
      },
      [](Saving& t) { t.Choose(t.g.opt->controlsmenu, 8); }, "keytetcw = 119"},
 };
@@ -205,18 +205,8 @@ TEST_F(Saving, AVisitThatChangesNothingWritesNothing)
              t.Key(SDLK_ESCAPE);
          },
          escape, ""},
-        {"a binding given its own key", 3,
-         [](Saving& t) {
-             t.Choose(t.g.opt->controlsmenu, 3);
-             t.Key(SDLK_RIGHT);
-         },
-         escape, ""},
-        {"a binding cancelled", 3,
-         [](Saving& t) {
-             t.Choose(t.g.opt->controlsmenu, 3);
-             t.Key(SDLK_RETURN);
-         },
-         escape, ""},
+        {"a binding given its own key", 3, [](Saving& t) { t.Bind(3, SDLK_RIGHT); }, escape, ""},
+        {"a binding cancelled", 3, [](Saving& t) { t.Bind(3, SDLK_RETURN); }, escape, ""},
     };
     for (const Visit& v : unchanged) {
         SCOPED_TRACE(v.name);
