@@ -323,8 +323,8 @@ TEST_F(Controls, MouseAndJoystick)
 
 TEST_F(Controls, JoystickAndMouseWhileABindingWaits)
 {
-    // Button 101 pushes DOWN, which becomes the binding; a click or
-    // button 1 pushes RETURN, which cancels.
+    // Button 101 pushes DOWN, which becomes the binding; button 1 pushes
+    // RETURN and a click is one: both cancel.
     StartSetting(2);
     JoyButton(SDL_JOYBUTTONDOWN, 101);
     Frame();
@@ -347,6 +347,79 @@ TEST_F(Controls, JoystickAndMouseWhileABindingWaits)
     Frame();
     EXPECT_FALSE(opt->IsSettingKey());
     ExpectBindings({SDLK_DOWN, SDLK_RIGHT, SDLK_LEFT, SDLK_UP, SDLK_SPACE}, "cancelled twice");
+}
+
+// Moving the mouse never binds a key: not while a binding waits, and not
+// with motion that comes in the same frame as the click that starts the
+// wait. The pad, the only keys a handheld may have, still binds.
+TEST_F(Controls, TheMouseNeverBindsAndThePadStillDoes)
+{
+    const struct {
+        const char* name;
+        bool waitFirst;      // the binding of line 6 waits before the events
+        void (*act)();
+        bool waits;          // afterwards
+        SDLKey ccw;          // the binding of line 6 afterwards
+    } cases[] = {
+        {"motion down", true, [] { MouseMotion(0, 41); }, true, SDLK_SPACE},
+        {"motion up", true, [] { MouseMotion(0, -41); }, true, SDLK_SPACE},
+        {"a long way, in steps", true, [] { for (int i = 0; i < 10; i++) MouseMotion(3, 30); },
+         true, SDLK_SPACE},
+        {"click, then motion", false, [] { MouseButton(); MouseMotion(0, 60); }, true,
+         SDLK_SPACE},
+        {"motion, click, motion", false, [] {
+             MouseMotion(0, 30);
+             MouseButton();
+             MouseMotion(0, 30);
+         }, true, SDLK_SPACE},
+        {"motion, then a click cancels", true, [] { MouseMotion(0, 50); MouseButton(); }, false,
+         SDLK_SPACE},
+        {"pad button 100", true, [] { JoyButton(SDL_JOYBUTTONDOWN, 100); }, false, SDLK_UP},
+        {"pad button 101", true, [] { JoyButton(SDL_JOYBUTTONDOWN, 101); }, false, SDLK_DOWN},
+        {"stick down", true, [] { JoyAxis(1, 30000); }, false, SDLK_DOWN},
+        {"keyboard", true, [] { Press(SDLK_w); }, false, SDLK_w},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        opt->DefaultControls();
+        g.mouseAccum = 0;
+        g.joyPrevY = 0;
+        if (c.waitFirst)
+            StartSetting(6);
+        else
+            menu->SetChoice(6);
+        c.act();
+        Frame();
+        EXPECT_EQ(opt->IsSettingKey(), c.waits);
+        EXPECT_EQ(menu->GetChoice(), 6) << "the cursor stays on the line";
+        EXPECT_EQ(opt->GetKey(4), (int)c.ccw);
+        for (int b = 0; b < 4; b++) {
+            SDLKey traded = (int)DEFAULTS[b] == (int)c.ccw ? SDLK_SPACE : DEFAULTS[b];
+            EXPECT_EQ(opt->GetKey(b), (int)traded) << "binding " << b;
+        }
+        EXPECT_EQ(Pending(), 0);
+        if (opt->IsSettingKey())
+            opt->CancelSetKey();
+        JoyAxis(1, 0);
+        Frame();
+    }
+
+    // Motion while the binding waited is not kept for later: the next step
+    // of the cursor takes a motion of its own.
+    opt->DefaultControls();
+    g.mouseAccum = 0;
+    StartSetting(4);
+    MouseMotion(0, 40);
+    Frame();
+    Key(SDLK_ESCAPE);
+    ASSERT_FALSE(opt->IsSettingKey());
+    MouseMotion(0, 1);
+    Frame();
+    EXPECT_EQ(menu->GetChoice(), 4);
+    MouseMotion(0, 41);
+    Frame();
+    EXPECT_EQ(menu->GetChoice(), 5);
+    EXPECT_TRUE(HeardSwish());
 }
 
 TEST_F(Controls, NewBindingsTakeEffectInPlayAtOnce)

@@ -219,6 +219,40 @@ TEST_F(Title, ResumeContinuesWithTheClockOfThePause)
     }
 }
 
+// Wherever the cursor was when ESC started the game, the pause shows it on
+// "Resume Game", so that RETURN goes back to the same game.
+TEST_F(Title, PausingOpensTheMenuOnResumeGame)
+{
+    const struct {
+        int line;
+        bool padStart;   // the pause from the pad's Start, else ESC
+    } cases[] = {{1, false}, {2, false}, {3, false}, {4, false}, {6, false}, {7, false},
+                 {2, true}, {3, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("cursor on " + std::to_string(c.line) + (c.padStart ? ", Start" : ", ESC"));
+        Restart();
+        CursorTo(c.line);
+        StartGame();
+        Frames(1000, 20);
+        int pieceType = g.tetrad->GetType();
+        if (c.padStart)
+            JoyButton(SDL_JOYBUTTONDOWN, 6);
+        else
+            Press(SDLK_ESCAPE);
+        Frame();
+        ASSERT_EQ(g.state, TITLE_SCREEN);
+        EXPECT_EQ(g.mainMenu->GetChoice(), 1);
+        EXPECT_EQ(Line(1), "Resume Game");
+
+        Press(SDLK_RETURN);
+        Frame();
+        EXPECT_EQ(g.state, PLAY_SCREEN) << "RETURN resumes";
+        EXPECT_TRUE(g.inGame) << "the same game";
+        EXPECT_EQ(g.tetrad->GetType(), pieceType);
+        EXPECT_EQ(Line(2), "End Current Game");
+    }
+}
+
 TEST_F(Title, EndingAGameRestoresTheIdleMenuAndRecordsNoScore)
 {
     for (bool timed : {false, true}) {
@@ -285,8 +319,9 @@ TEST_F(Title, ModeAndTimeLimitLinesStayOutOfReachAsTheyShould)
     EXPECT_EQ(Walk(SDLK_UP, 5), (std::vector<int>{7, 6, 3, 2, 1}));
 }
 
-// The cursor can be left on the mode or time-limit line before a game
-// starts; while the game runs that line is disabled and does nothing.
+// While a game runs the mode and time-limit lines are disabled: a cursor
+// found on one (the pause puts it on "Resume Game", so only by hand here)
+// does nothing there.
 TEST_F(Title, ADisabledChoiceDoesNothing)
 {
     const struct {
@@ -305,7 +340,7 @@ TEST_F(Title, ADisabledChoiceDoesNothing)
             CursorTo(line);
             StartGame();
             Pause();
-            ASSERT_EQ(g.mainMenu->GetChoice(), line);
+            g.mainMenu->SetChoice(line);
             ASSERT_EQ(State(line), MENU_DISABLED);
             std::string before = g.mainMenu->text;
 

@@ -1,6 +1,9 @@
 // The control screen: the Controls menu and the setting of the five piece
 // keys. While a binding waits for its key, ESC and RETURN cancel and any
-// other key, the arrows included, becomes the binding.
+// other key, the arrows included, becomes the binding: from the keyboard
+// or from the pad, whose buttons and stick push keys. The mouse never
+// binds: its motion and clicks act at once instead of pushing keys, which
+// a binding that began waiting behind them would take.
 #include <stdio.h>
 
 #include "klob/screens.h"
@@ -11,18 +14,23 @@ enum {
     CONTROLS_BACK = 8
 };
 
+static void controls_to_title(GameShell& g)
+{
+    save_settings(g);
+    g.screenTimer = get_ticks();
+    g.state = TITLE_SCREEN;
+}
+
 static void control_key(GameShell& g, SDLKey sym)
 {
     Option* opt = g.opt;
     switch (sym) {
     case SDLK_ESCAPE:
         sfx(g, CHANNEL_INTERFACE, toing);
-        if (opt->IsSettingKey()) {
+        if (opt->IsSettingKey())
             opt->CancelSetKey();
-        } else {
-            g.screenTimer = get_ticks();
-            g.state = TITLE_SCREEN;
-        }
+        else
+            controls_to_title(g);
         break;
     case SDLK_RETURN:
         if (opt->IsSettingKey()) {
@@ -35,8 +43,7 @@ static void control_key(GameShell& g, SDLKey sym)
             opt->DefaultControls();
             break;
         case CONTROLS_BACK:
-            g.screenTimer = get_ticks();
-            g.state = TITLE_SCREEN;
+            controls_to_title(g);
             break;
         default:
             opt->SetKey();
@@ -57,6 +64,19 @@ static void control_key(GameShell& g, SDLKey sym)
     }
 }
 
+// A click is RETURN (a waiting binding is cancelled); motion steps the
+// cursor, and does nothing while a binding waits.
+static void control_mouse(GameShell& g, const SDL_Event& e)
+{
+    if (e.type == SDL_MOUSEBUTTONDOWN) {
+        control_key(g, SDLK_RETURN);
+    } else if (e.type == SDL_MOUSEMOTION && !g.opt->IsSettingKey()) {
+        SDLKey step = mouse_step(g, e);
+        if (step != SDLK_UNKNOWN)
+            control_key(g, step);
+    }
+}
+
 void control_step(GameShell& g)
 {
     printf("CONTROL_SCREEN\n");
@@ -66,7 +86,7 @@ void control_step(GameShell& g)
     SDL_Event e;
     while (poll_event(g, e)) {
         input_any_screen(g, e);
-        menu_mouse(g, e);
+        control_mouse(g, e);
         control_axis(g, e);
         menu_button(g, e);
         if (e.type == SDL_QUIT)

@@ -65,17 +65,26 @@ void input_any_screen(GameShell& g, const SDL_Event& e)
     }
 }
 
+SDLKey mouse_step(GameShell& g, const SDL_Event& e)
+{
+    g.mouseAccum += (Sint16)e.motion.yrel;
+    if (g.mouseAccum > MOUSE_STEP) {
+        g.mouseAccum = 0;
+        return SDLK_DOWN;
+    }
+    if (g.mouseAccum < -MOUSE_STEP) {
+        g.mouseAccum = 0;
+        return SDLK_UP;
+    }
+    return SDLK_UNKNOWN;
+}
+
 void menu_mouse(GameShell& g, const SDL_Event& e)
 {
     if (e.type == SDL_MOUSEMOTION) {
-        g.mouseAccum += (Sint16)e.motion.yrel;
-        if (g.mouseAccum > MOUSE_STEP) {
-            push_key(g, SDL_KEYDOWN, SDLK_DOWN);
-            g.mouseAccum = 0;
-        } else if (g.mouseAccum < -MOUSE_STEP) {
-            push_key(g, SDL_KEYDOWN, SDLK_UP);
-            g.mouseAccum = 0;
-        }
+        SDLKey step = mouse_step(g, e);
+        if (step != SDLK_UNKNOWN)
+            push_key(g, SDL_KEYDOWN, step);
     } else if (e.type == SDL_MOUSEBUTTONDOWN) {
         push_key(g, SDL_KEYDOWN, SDLK_RETURN);
     }

@@ -11,8 +11,10 @@ enum { MUSIC_FADE_MS = 100 };
 // What a menu does with ESC and RETURN; the cursor keys are common.
 typedef void (*MenuKeys)(GameShell& g, SDLKey sym);
 
+// Every way out of the option screen, from either group, leads here.
 static void back_to_title(GameShell& g)
 {
+    save_settings(g);
     g.screenTimer = get_ticks();
     g.state = TITLE_SCREEN;
 }

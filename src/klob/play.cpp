@@ -172,6 +172,9 @@ static void pause_game(GameShell& g)
     g.pausedElapsed = t - g.gameStart;
     g.opt->RuleFrequencyPause();
     g.screenTimer = get_ticks();
+    // The menu opens on "Resume Game", wherever the cursor was when the game
+    // started: RETURN, the usual way back, must not end the game.
+    g.mainMenu->SetChoice(1);
     g.state = TITLE_SCREEN;
 }
 

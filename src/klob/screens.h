@@ -12,7 +12,7 @@
 void title_step(GameShell& g);        // title.cpp
 void play_step(GameShell& g);         // play.cpp
 void option_step(GameShell& g);       // options.cpp
-void control_step(GameShell& g);      // options.cpp
+void control_step(GameShell& g);      // controls.cpp
 void highscore_step(GameShell& g);    // gameend.cpp
 void gameover_step(GameShell& g);     // gameend.cpp
 
@@ -25,6 +25,12 @@ void start_or_resume(GameShell& g);
 void main_menu_idle(GameShell& g);
 // The well, the ball and the paddles for the next game, and its counters.
 void reset_field(GameShell& g);
+
+// saving.cpp
+// On the way back to the title screen from the option or control screen:
+// writes the settings file unless it already holds the settings, or a
+// replay is running. A failed save is reported and play goes on.
+void save_settings(GameShell& g);
 
 // hud.cpp
 // The clock, popup and message labels at the end of a play tick.
@@ -46,6 +52,9 @@ void push_key(GameShell& g, Uint32 type, SDLKey sym);
 void input_any_screen(GameShell& g, const SDL_Event& e);
 // Menu screens: mouse motion steps the cursor, a mouse button is RETURN.
 void menu_mouse(GameShell& g, const SDL_Event& e);
+// A mouse motion added up for the menus: DOWN or UP when it makes a step
+// of the cursor (the sum then starts again), else SDLK_UNKNOWN.
+SDLKey mouse_step(GameShell& g, const SDL_Event& e);
 // Title and option screens: axis 1 gives UP/DOWN, and with horizontal set
 // (the option screen) axis 0 gives LEFT/RIGHT; both logged.
 void menu_axis(GameShell& g, const SDL_Event& e, bool horizontal);

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <initializer_list>
 #include <limits.h>
+#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -72,14 +73,42 @@ static void file_name_word(const char* name, char out[SCORE_NAME_LEN + 1])
     out[n] = 0;
 }
 
-static bool write_entries(FILE* f, Option& o)
-{
-    bool ok = true;
-    auto line = [&](const char* key, int value) {
-        ok = ok && fprintf(f, "%s = %d\n", key, value) > 0;
-    };
+// The file's text, built line by line into a fixed buffer.
+class ConfigText {
+public:
+    ConfigText(char* buf, size_t size) : out(buf), room(size), len(0), fits(size > 0)
+    {
+        if (fits)
+            out[0] = 0;
+    }
+    void Line(const char* format, ...) __attribute__((format(printf, 2, 3)))
+    {
+        if (!fits)
+            return;
+        va_list args;
+        va_start(args, format);
+        int n = vsnprintf(out + len, room - len, format, args);
+        va_end(args);
+        if (n < 0 || (size_t)n >= room - len)
+            fits = false;
+        else
+            len += (size_t)n;
+    }
+    int Length() const { return fits ? (int)len : -1; }
 
-    ok = ok && fputs("WARNING:_Edit_this_file_at_your_own_risk! = 0\n", f) >= 0;
+private:
+    char* out;
+    size_t room;
+    size_t len;
+    bool fits;
+};
+
+int config_text(Option& o, char* out, size_t size)
+{
+    ConfigText t(out, size);
+    auto line = [&](const char* key, int value) { t.Line("%s = %d\n", key, value); };
+
+    t.Line("WARNING:_Edit_this_file_at_your_own_risk! = 0\n");
     line("fullscreen", (o.videoflags & SDL_FULLSCREEN) ? 1 : 0);
     line("music", o.music);
     line("soundfx", o.soundfx);
@@ -104,10 +133,27 @@ static bool write_entries(FILE* f, Option& o)
         for (int p = 0; p < SCORE_PLACES; p++) {
             char name[SCORE_NAME_LEN + 1];
             file_name_word(o.highscorenames[m][p], name);
-            ok = ok && fprintf(f, "%s = %d : %s\n", SCORE_KEYS[m], o.highscores[m][p], name) > 0;
+            t.Line("%s = %d : %s\n", SCORE_KEYS[m], o.highscores[m][p], name);
         }
     }
-    return ok;
+    return t.Length();
+}
+
+bool config_file_current(Option& o)
+{
+    char text[CONFIG_TEXT_MAX];
+    int len = config_text(o, text, sizeof(text));
+    if (len < 0 || !o.configfile)
+        return false;
+    FILE* f = fopen(o.configfile, "rb");
+    if (!f)
+        return false;
+    // One byte more than the text: a longer file is another file.
+    char held[CONFIG_TEXT_MAX + 1];
+    size_t n = fread(held, 1, sizeof(held), f);
+    bool failed = ferror(f) != 0;
+    fclose(f);
+    return !failed && n == (size_t)len && memcmp(held, text, n) == 0;
 }
 
 // Makes a finished rename last through a power cut; a failure here changes
@@ -149,6 +195,10 @@ bool Option::WriteConfig()
     // A file that may not be written to stays as it is.
     if (access(configfile, F_OK) == 0 && access(configfile, W_OK) != 0)
         return false;
+    char text[CONFIG_TEXT_MAX];
+    int textLen = config_text(*this, text, sizeof(text));
+    if (textLen < 0)
+        return false;
     char* target = config_write_target(configfile);
     if (!target)
         return false;
@@ -186,7 +236,7 @@ bool Option::WriteConfig()
         free(target);
         return false;
     }
-    bool ok = write_entries(f, *this);
+    bool ok = fwrite(text, 1, (size_t)textLen, f) == (size_t)textLen;
     ok = fflush(f) == 0 && ok;
     ok = ok && fsync(fileno(f)) == 0;
     ok = fclose(f) == 0 && ok;

@@ -65,6 +65,18 @@ int scan_config_entry(FILE* f, ConfigEntry* e);
 // Returns how many went.
 int remove_stale_saves(const char* path, time_t now, int maxAge);
 
+enum { CONFIG_TEXT_MAX = 4096 };   // room for the configuration file's text
+
+class Option;
+
+// The text WriteConfig would write now, into out (size bytes, with a
+// terminating 0). Returns its length, or -1 when it does not fit.
+int config_text(Option& o, char* out, size_t size);
+
+// Whether the configuration file holds exactly what WriteConfig would
+// write now; false when it cannot be read.
+bool config_file_current(Option& o);
+
 class Option {
 public:
     char* configfile;                           // owned path of the configuration file
