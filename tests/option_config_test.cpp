@@ -760,7 +760,8 @@ TEST(OptionConfig, KilledWriterLeavesAWholeFile)
     std::mt19937 gen(4242);
     int interrupted = 0;
     for (int round = 0; round < 150; round++) {
-        // The writer writes a and b in turn, after a byte on the pipe.
+        // The writer, a process of its own, sends a byte on the pipe and
+        // then writes the settings of b and of a in turn.
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
         ASSERT_EQ(fcntl(ready[0], F_SETFD, FD_CLOEXEC), 0);
