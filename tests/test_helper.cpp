@@ -11,7 +11,7 @@
 //       0 when the write reports failure, 1 when it claims success,
 //       2 when the user cannot be changed
 //   klob_test_helper write-until-killed FD
-//       writes one byte to FD, then the default and the unusual settings in
+//       writes one byte to FD, then the unusual and the default settings in
 //       turn until killed: 3 when a write fails
 //   klob_test_helper hand-over-from SUBDIR DIR MENU
 //       in SUBDIR, hands the process over to MENU in DIR: 99 when SUBDIR
