@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <ftw.h>
+#include <spawn.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -58,6 +59,46 @@ bool copy_media_file(const char* name)
     std::string from = std::string(KLOB_MEDIA_DIR) + "/" + name;
     std::ifstream in(from, std::ios::binary);
     return in && write_file(std::string("media/") + name, read_file(from));
+}
+
+// posix_spawn runs nothing of the caller's between creating the process and
+// starting the program, so no lock is taken there.
+pid_t start_program(const std::vector<std::string>& args, const char* const* env,
+                    const char* out)
+{
+    std::vector<std::string> words = args;
+    std::vector<char*> argv;
+    for (std::string& w : words)
+        argv.push_back(&w[0]);
+    argv.push_back(nullptr);
+
+    std::vector<std::string> vars;
+    for (char** e = environ; *e; e++)
+        vars.push_back(*e);
+    for (const char* const* e = env; e && *e; e += 2) {
+        std::string prefix = std::string(e[0]) + "=";
+        for (std::string& v : vars)
+            if (v.compare(0, prefix.size(), prefix) == 0)
+                v.clear();
+        vars.push_back(prefix + e[1]);
+    }
+    std::vector<char*> envp;
+    for (std::string& v : vars)
+        if (!v.empty())
+            envp.push_back(&v[0]);
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (out) {
+        posix_spawn_file_actions_addopen(&actions, 1, out, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    }
+    fflush(stdout);
+    pid_t pid = -1;
+    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? pid : -1;
 }
 
 std::string read_file(const std::string& path)

@@ -5,6 +5,7 @@
 #define KLOB_TESTS_HARNESS_H
 
 #include <SDL.h>
+#include <sys/types.h>
 
 #include <string>
 #include <vector>
@@ -37,6 +38,17 @@ private:
     StdoutCapture(const StdoutCapture&) = delete;
     StdoutCapture& operator=(const StdoutCapture&) = delete;
 };
+
+// Starts the program args[0] (a path: for one of the build's programs, the
+// command the build gives, which in a cross build runs it under the
+// emulator) with the arguments after it, in a fresh process that inherits
+// the working directory and open descriptors. env holds additions to the
+// environment (name, value, ..., nullptr); out, when given, is the file that
+// receives the program's standard output and error. Gives the process id,
+// or -1. A test never forks itself instead: a copy of the test process
+// inherits its SDL threads' locks as they were, and may wait on one forever.
+pid_t start_program(const std::vector<std::string>& args, const char* const* env = nullptr,
+                    const char* out = nullptr);
 
 // Whole-file helpers; read_file gives "" for a file that cannot be read.
 std::string read_file(const std::string& path);

@@ -29,16 +29,11 @@ struct GameRun {
 // the game has entered its loop.
 GameRun run_game(const char* env[], int term_after_ms)
 {
-    fflush(stdout);
-    pid_t pid = fork();
-    if (pid == 0) {
-        FILE* f = freopen("game.out", "w", stdout);
-        (void)f;
-        dup2(1, 2);
-        for (const char** e = env; *e; e += 2)
-            setenv(e[0], e[1], 1);
-        execl(KLOB_BINARY, KLOB_BINARY, (char*)nullptr);
-        _exit(127);
+    GameRun r;
+    pid_t pid = start_program({KLOB_BINARY}, env, "game.out");
+    if (pid < 0) {
+        r.out = "the game could not be started";
+        return r;
     }
     if (term_after_ms >= 0) {
         // Wait for the loop to run (slow under the sanitizers), then a bit.
@@ -49,7 +44,6 @@ GameRun run_game(const char* env[], int term_after_ms)
     }
     int st = 0;
     waitpid(pid, &st, 0);
-    GameRun r;
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -WTERMSIG(st);
     r.out = read_file("game.out");
     return r;
@@ -428,14 +422,8 @@ TEST(MenuProgram, HandOverReplacesTheProcessInItsDirectory)
     chmod(menu.c_str(), 0755);
     mkdir("elsewhere", 0755);
 
-    fflush(stdout);
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir("elsewhere") != 0)
-            _exit(99);
-        hand_over_to_menu(dir, menu.c_str());
-        _exit(98);
-    }
+    pid_t pid = start_program({KLOB_TEST_HELPER, "hand-over-from", "elsewhere", dir, menu});
+    ASSERT_GE(pid, 0);
     int st = 0;
     waitpid(pid, &st, 0);
     ASSERT_TRUE(WIFEXITED(st));

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -20,6 +20,7 @@
 
 #include "harness.h"
 #include "option/option.h"
+#include "unusual_settings.h"
 
 namespace {
 
@@ -145,43 +146,6 @@ std::string all_menus(Option& o)
     return std::string(o.graphicsmenu.text) + "|" + o.rulesmenu.text + "|" +
            o.ballstackmenu.text + "|" + o.balltetradmenu.text + "|" + o.musicmenu.text + "|" +
            o.controlsmenu.text;
-}
-
-// A state far from the defaults.
-void set_unusual(Option& o)
-{
-    o.SetLevel(2);
-    o.SetVideoFlags(0);
-    o.SetMusic(7);
-    o.SetSoundFx(false);
-    o.SetMarathon(false);
-    o.SetSpeed(0);
-    o.SetJunk(6);
-    o.SetPadPlacement(2);
-    o.SetPadSize(5);
-    o.SetTetSpeedUp(false);
-    o.SetBallSpeedsUp(false);
-    o.SetRandomRule(false);
-    o.SetRuleFrequency(7);
-    o.SetVideoBpp(32);
-    o.SetAudioBuffers(1024);
-    o.SetAudioFreq(44100);
-    o.keys[0] = 'a';
-    o.keys[1] = 'd';
-    o.keys[2] = 's';
-    o.keys[3] = 'w';
-    o.keys[4] = 9999;
-    o.UpdateKeys();
-    o.DenyRule(1024);
-    o.DenyRule(4096);
-    o.DenyRule(2052);
-    o.DenyRule(4097);
-    o.InsertScore(500, "Ann", 0);
-    o.InsertScore(500, "Bo", 0);
-    o.InsertScore(77, "Cyd", 0);
-    o.InsertScore(-100, "Dee", 1);
-    o.InsertScore(-9999998, "Eve", 2);
-    o.InsertScore(123456, "Flo", 3);
 }
 
 }  // namespace
@@ -717,21 +681,14 @@ TEST(OptionConfig, FailedWritesKeepThePreviousFile)
         EXPECT_TRUE(directory_entries().empty());
     }
     // A write that runs out of room: the file size limit stands in for a
-    // full card, in a child so the limit stays there.
+    // full card, in a process of its own so the limit stays there.
     {
         Option o;
         ASSERT_TRUE(o.WriteConfig());
         const std::string previous = read_file(CONFIG);
         ASSERT_EQ(previous, fresh_file());
-        pid_t pid = fork();
+        pid_t pid = start_program({KLOB_TEST_HELPER, "write-beyond-limit", "200"});
         ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            signal(SIGXFSZ, SIG_IGN);
-            struct rlimit limit = {200, 200};
-            setrlimit(RLIMIT_FSIZE, &limit);
-            set_unusual(o);
-            _exit(o.WriteConfig() ? 1 : 0);
-        }
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFEXITED(status));
@@ -779,15 +736,8 @@ TEST(OptionConfig, ReadOnlyFileIsNotReplaced)
     ASSERT_TRUE(write_file(CONFIG, "old\n"));
     ASSERT_EQ(chmod(CONFIG, 0444), 0);
     ASSERT_EQ(chmod(".", 0777), 0);
-    fflush(stdout);
-    pid_t pid = fork();
+    pid_t pid = start_program({KLOB_TEST_HELPER, "write-as-nobody"});
     ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-            _exit(2);
-        Option o;
-        _exit(o.WriteConfig() ? 1 : 0);
-    }
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status));
@@ -810,18 +760,14 @@ TEST(OptionConfig, KilledWriterLeavesAWholeFile)
     std::mt19937 gen(4242);
     int interrupted = 0;
     for (int round = 0; round < 150; round++) {
+        // The writer, a process of its own, sends a byte on the pipe and
+        // then writes the settings of b and of a in turn.
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
-        pid_t pid = fork();
+        ASSERT_EQ(fcntl(ready[0], F_SETFD, FD_CLOEXEC), 0);
+        pid_t pid = start_program(
+            {KLOB_TEST_HELPER, "write-until-killed", std::to_string(ready[1])});
         ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            close(ready[0]);
-            ssize_t w = write(ready[1], "x", 1);
-            (void)w;
-            for (int i = 0;; i++)
-                if (!(i % 2 ? a : b).WriteConfig())
-                    _exit(3);
-        }
         close(ready[1]);
         char c;
         ASSERT_EQ(read(ready[0], &c, 1), 1);
