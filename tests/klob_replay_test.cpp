@@ -425,7 +425,7 @@ TEST(ReplayMedia, AReplayWithoutTheMediaIsRefused)
         const char* media;   // the folder's media: none, or all but one file
         const char* says;
     } cases[] = {
-        {nullptr, "no media directory here in "},
+        {nullptr, "no media directory in "},
         {"pieces.png", "lacks pieces.png: a replay needs every file"},
         {"klob-theme.ogg", "lacks klob-theme.ogg: a replay needs every file"},
     };

@@ -307,10 +307,10 @@ std::string media_lacking()
     if (missing.empty())
         return "";
     char here[PATH_MAX];
-    std::string where = getcwd(here, sizeof(here)) ? std::string(" in ") + here : "";
+    std::string where = getcwd(here, sizeof(here)) ? here : "the working directory";
     if (missing.size() == sizeof(MEDIA_FILES) / sizeof(MEDIA_FILES[0]))
-        return "no media directory here" + where + ": a replay needs the game's media";
-    std::string out = "media/ here" + where + " lacks ";
+        return "no media directory in " + where + ": a replay needs the game's media";
+    std::string out = "the media directory in " + where + " lacks ";
     for (size_t i = 0; i < missing.size(); i++)
         out += (i ? ", " : "") + missing[i];
     return out + ": a replay needs every file of the game's media to keep in step";
