@@ -86,7 +86,7 @@ int lock_folder()
         return 1;
     }
     case LOCK_FAILED:
-        printf("Cannot lock the folder against a second game (%s): playing without\n",
+        printf("Cannot lock the folder against a second game (%s); playing all the same\n",
                why.c_str());
         break;
     default:
