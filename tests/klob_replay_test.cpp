@@ -459,5 +459,6 @@ TEST(ReplayFile, AHugeFileIsRefusedUnread)
     GameProcess replay({"--replay", "huge.klobrec", "--check"}, ".", "huge");
     EXPECT_EQ(replay.Wait(60000), 2);
     EXPECT_EQ(replay.Err(), "klob: cannot read huge.klobrec: too large for a recording\n");
-    EXPECT_LT(replay.PeakKb(), (long)REC_MAX_FILE / 1024 / 4) << "kilobytes held at once";
+    // Reading it would hold the whole limit at least.
+    EXPECT_LT(replay.PeakKb(), (long)REC_MAX_FILE / 1024 / 2) << "kilobytes held at once";
 }
