@@ -148,10 +148,17 @@ TEST(FolderLock, TheProgramTheGameBecomesHoldsNoLock)
     std::string who, why;
     EXPECT_EQ(mine.Take(LOCK_FILE, who, why), LOCK_BUSY);
     EXPECT_EQ(who, " (process " + std::to_string(pid) + ")");
-    // The end of the pipe closes when the child has become sleep.
+    // The end of the pipe closes when the child becomes sleep, with the
+    // other files it does not hand on (the lock's a moment later, maybe).
     ASSERT_EQ(write(go[1], &c, 1), 1);
     EXPECT_EQ(read(taken[0], &c, 1), 0);
-    EXPECT_EQ(mine.Take(LOCK_FILE, who, why), LOCK_TAKEN) << why;
+    int rc = LOCK_BUSY;
+    for (int i = 0; i < 200 && rc == LOCK_BUSY; i++) {
+        rc = mine.Take(LOCK_FILE, who, why);
+        if (rc == LOCK_BUSY)
+            usleep(10 * 1000);
+    }
+    EXPECT_EQ(rc, LOCK_TAKEN) << why << " (sleep holds it)";
     mine.Release();
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
