@@ -3,8 +3,8 @@
 // package, and output that reaches a file line by line.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <stdio.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -106,27 +106,25 @@ TEST(CommandLine, OneVersionForTheGameItsRecordingsAndThePackage)
 }
 
 // Standard output away from a terminal is a file or a pipe, block-buffered
-// by default: a game that dies (without flushing, as a crash does) must
-// still have written every line it printed.
+// from the start: a game that dies must still have written every line it
+// printed, so each line is in the file as soon as it is printed.
 TEST(CommandLine, OutputReachesAFileLineByLine)
 {
     fflush(stdout);
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        int f = open("child.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (f < 0 || dup2(f, 1) < 0)
-            _exit(3);
-        setvbuf(stdout, nullptr, _IOFBF, BUFSIZ);   // as it starts for a file
-        char name[] = "klob", arg[] = "--version";
-        char* argv[] = {name, arg, nullptr};
-        int rc = session_begin(2, argv);
-        printf("the last line\n");
-        _exit(rc);
-    }
-    int st = 0;
-    ASSERT_EQ(waitpid(pid, &st, 0), pid);
-    ASSERT_TRUE(WIFEXITED(st));
-    EXPECT_EQ(WEXITSTATUS(st), 0);
-    EXPECT_EQ(read_file("child.out"), std::string("KLOB ") + KLOB_GAME_VERSION + "\nthe last line\n");
+    int saved = dup(1);
+    int f = open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(f, 0);
+    ASSERT_GE(dup2(f, 1), 0);
+    close(f);
+    setvbuf(stdout, nullptr, _IOFBF, BUFSIZ);   // as it starts for a file
+    char name[] = "klob", arg[] = "--version";
+    char* argv[] = {name, arg, nullptr};
+    int rc = session_begin(2, argv);
+    printf("the last line\n");
+    std::string written = read_file("out.txt");   // what a crash now would leave
+    fflush(stdout);
+    dup2(saved, 1);
+    close(saved);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(written, std::string("KLOB ") + KLOB_GAME_VERSION + "\nthe last line\n");
 }

@@ -6,7 +6,6 @@
 
 #include <limits.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -119,51 +118,30 @@ TEST(FolderLock, AFolderThatCannotBeLockedIsPlayedAllTheSame)
 }
 
 // The game hands the console over to its menu program by replacing
-// itself: the program it becomes must not keep the folder locked.
+// itself: the program it becomes must not keep the folder locked, or the
+// game could not be started again from the menu.
 TEST(FolderLock, TheProgramTheGameBecomesHoldsNoLock)
 {
-    int taken[2], go[2];
-    ASSERT_EQ(pipe(taken), 0);
-    ASSERT_EQ(pipe(go), 0);
-    fflush(stdout);
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        close(taken[0]);
-        close(go[1]);
-        fcntl(taken[1], F_SETFD, FD_CLOEXEC);
-        std::string who, why;
-        char c = session_lock().Take(LOCK_FILE, who, why) == LOCK_TAKEN ? 'y' : 'n';
-        if (write(taken[1], &c, 1) != 1 || read(go[0], &c, 1) != 1)
-            _exit(3);
-        execl("/bin/sleep", "sleep", "30", (char*)nullptr);
-        _exit(127);
-    }
-    close(taken[1]);
-    close(go[0]);
-    char c = 0;
-    ASSERT_EQ(read(taken[0], &c, 1), 1);
-    ASSERT_EQ(c, 'y');
+    // cat stands for the menu program: it waits on its input, a pipe it
+    // holds open itself.
+    ASSERT_EQ(mkfifo("input", 0600), 0);
+    GameProcess helper({"/bin/cat"}, ".", "helper", {}, KLOB_LOCK_HELPER, "input");
+    std::string comm = "/proc/" + std::to_string(helper.Pid()) + "/comm";
+    for (int i = 0; i < 3000 && read_file(comm) != "cat\n" && helper.Wait(0) == -1000; i++)
+        usleep(10 * 1000);
+    ASSERT_EQ(read_file(comm), "cat\n") << helper.Err();
+    EXPECT_EQ(helper.Out(), "locked\n");
+    // Its files it does not hand on are closed as it becomes cat, the
+    // lock's maybe a moment later.
     FolderLock mine;
     std::string who, why;
-    EXPECT_EQ(mine.Take(LOCK_FILE, who, why), LOCK_BUSY);
-    EXPECT_EQ(who, " (process " + std::to_string(pid) + ")");
-    // The end of the pipe closes when the child becomes sleep, with the
-    // other files it does not hand on (the lock's a moment later, maybe).
-    ASSERT_EQ(write(go[1], &c, 1), 1);
-    EXPECT_EQ(read(taken[0], &c, 1), 0);
     int rc = LOCK_BUSY;
     for (int i = 0; i < 200 && rc == LOCK_BUSY; i++) {
         rc = mine.Take(LOCK_FILE, who, why);
         if (rc == LOCK_BUSY)
             usleep(10 * 1000);
     }
-    EXPECT_EQ(rc, LOCK_TAKEN) << why << " (sleep holds it)";
-    mine.Release();
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    close(taken[0]);
-    close(go[1]);
+    EXPECT_EQ(rc, LOCK_TAKEN) << why << " (the menu program holds it)";
 }
 
 // The clean-up of interrupted saves never takes the lock file for one.
