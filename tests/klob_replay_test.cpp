@@ -1,6 +1,7 @@
 // The recording file, the recorder and the player: what is written reads
 // back, a file cut anywhere or changed in any byte is never taken for a
-// whole one, and the player holds each frame to what it recorded.
+// whole one, and the player holds each frame to what it recorded. The real
+// game refuses to replay without the media or a file too large.
 #include <gtest/gtest.h>
 
 #include <stdio.h>
@@ -15,11 +16,13 @@
 #include <vector>
 
 #include "core/ticks.h"
+#include "game_process.h"
 #include "klob/dump.h"
 #include "klob/klob.h"
 #include "klob/recfile.h"
 #include "klob/record.h"
 #include "klob/player.h"
+#include "klob/replay.h"
 
 namespace {
 
@@ -381,4 +384,81 @@ TEST_F(RecorderTest, ThePlayerHoldsEachFrameToItsRecording)
     EXPECT_NE(state_digest(shell), r.endDigest);
 }
 
+const char KEPT[] = KLOB_SOURCE_DIR "/tests/replays/timed-2min.klobrec";
+
+// A media directory of links to every generated file but the one named.
+void media_without(const std::string& dir, const std::string& left_out)
+{
+    std::filesystem::create_directory(dir);
+    for (auto& entry : std::filesystem::directory_iterator(KLOB_MEDIA_DIR))
+        if (entry.path().filename() != left_out)
+            std::filesystem::create_symlink(entry.path(), dir + "/" + entry.path().filename().string());
+}
+
 }  // namespace
+
+// The replay's list of the media is the generator's: every file it makes
+// is needed, and nothing else is.
+TEST(ReplayMedia, EveryGeneratedFileIsNeeded)
+{
+    EXPECT_EQ(missing_media(KLOB_MEDIA_DIR), std::vector<std::string>());
+    int files = 0;
+    for (auto& entry : std::filesystem::directory_iterator(KLOB_MEDIA_DIR)) {
+        std::string name = entry.path().filename().string();
+        std::string dir = "without-" + name;
+        media_without(dir, name);
+        EXPECT_EQ(missing_media(dir), std::vector<std::string>{name});
+        files++;
+    }
+    EXPECT_GT(files, 0);
+    // A name that is there but no file counts as missing.
+    media_without("unreadable", "pieces.png");
+    std::filesystem::create_directory("unreadable/pieces.png");
+    EXPECT_EQ(missing_media("unreadable"), std::vector<std::string>{"pieces.png"});
+}
+
+// Without its media a good recording is not found out of step: the replay
+// refuses, and says what is missing.
+TEST(ReplayMedia, AReplayWithoutTheMediaIsRefused)
+{
+    struct {
+        const char* media;   // the folder's media: none, or all but one file
+        const char* says;
+    } cases[] = {
+        {nullptr, "no media directory in "},
+        {"pieces.png", "lacks pieces.png: a replay needs every file"},
+        {"klob-theme.ogg", "lacks klob-theme.ogg: a replay needs every file"},
+    };
+    for (const auto& c : cases) {
+        std::string folder = std::string("folder-") + (c.media ? c.media : "none");
+        std::filesystem::create_directory(folder);
+        if (c.media)
+            media_without(folder + "/media", c.media);
+        for (const char* mode : {"--check", "--dump-at"}) {
+            std::vector<std::string> args = {"--replay", KEPT, mode};
+            if (std::string(mode) == "--dump-at")
+                args.push_back("end");
+            GameProcess replay(args, folder, folder + mode);
+            EXPECT_EQ(replay.Wait(60000), 2) << folder << " " << mode << ": " << replay.Out();
+            EXPECT_NE(replay.Err().find(c.says), std::string::npos) << replay.Err();
+            EXPECT_EQ(replay.Out(), "");
+        }
+    }
+    GameProcess whole({"--replay", KEPT, "--check"}, ".", "whole");
+    EXPECT_EQ(whole.Wait(60000), 0) << whole.Err();
+}
+
+// A file larger than any recording is refused on its size, before a byte
+// of it is read.
+TEST(ReplayFile, AHugeFileIsRefusedUnread)
+{
+    FILE* f = fopen("huge.klobrec", "wb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(ftruncate(fileno(f), (off_t)REC_MAX_FILE + 1), 0);   // sparse: no disk
+    fclose(f);
+    GameProcess replay({"--replay", "huge.klobrec", "--check"}, ".", "huge");
+    EXPECT_EQ(replay.Wait(60000), 2);
+    EXPECT_EQ(replay.Err(), "klob: cannot read huge.klobrec: too large for a recording\n");
+    // Reading it would hold the whole limit at least.
+    EXPECT_LT(replay.PeakKb(), (long)REC_MAX_FILE / 1024 / 2) << "kilobytes held at once";
+}

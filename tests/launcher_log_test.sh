@@ -52,6 +52,25 @@ grep -q "^Starting Video$" "$default" || fail "the log lacks the start-up lines"
 grep -q "run before" "$default" && fail "the log of the run before was kept"
 [ -s "$work/out" ] && fail "the game printed past the log: $(head -c 300 "$work/out")"
 
+# A second start while the game runs is refused: its refusal is added to
+# the running game's log, which is not emptied.
+rm "$default"
+(cd / && exec env -u XDG_STATE_HOME -u XDG_DATA_HOME HOME="$home" \
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$prefix/bin/klob") >"$work/out" 2>&1 &
+game=$!
+wait_line "$default" "^Starting Loop" || fail "no \"Starting Loop\" in $default"
+(cd / && env -u XDG_STATE_HOME -u XDG_DATA_HOME HOME="$home" \
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 30 "$prefix/bin/klob") >"$work/second" 2>&1
+rc=$?
+[ "$rc" = 1 ] || fail "a second start ended with status $rc, not 1: $(cat "$work/second")"
+grep -q "^klob: KLOB is already running in $home/.local/share/klob" "$default" ||
+    fail "the log lacks the second start's refusal: $(tail -n 3 "$default")"
+grep -q "^Starting Video$" "$default" ||
+    fail "the second start emptied the running game's log: $(head -c 300 "$default")"
+kill -TERM "$game"
+wait "$game"
+game=""
+
 # An absolute XDG_STATE_HOME moves it; the default log is left as it was.
 echo "left alone" >"$default"
 run "$work/state/klob/klob.log" XDG_STATE_HOME="$work/state"
@@ -93,6 +112,12 @@ cp "$rec" "$work/here/mine.klobrec"
     SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 "$prefix/bin/klob" --replay mine.klobrec --dump-at end) \
     >"$work/dump" 2>&1 </dev/null || fail "klob --replay FILE --dump-at end: $(head -c 300 "$work/dump")"
 grep -q "^screen TITLE_SCREEN" "$work/dump" || fail "the dump of the replay did not reach the caller: $(head -c 300 "$work/dump")"
+# Its check plays with the installed media, though there are none where it
+# was started.
+(cd "$work/here" && env -u XDG_STATE_HOME -u XDG_DATA_HOME HOME="$home" \
+    timeout 120 "$prefix/bin/klob" --replay mine.klobrec --check) >"$work/check" 2>&1 </dev/null ||
+    fail "klob --replay FILE --check: $(head -c 300 "$work/check")"
+grep -q "^in step" "$work/check" || fail "the check of the replay: $(head -c 300 "$work/check")"
 
 echo "launcher log: the output of a run away from a terminal in ~/.local/state/klob/klob.log" \
      "(or XDG_STATE_HOME), replaced at each start; on the terminal or the launcher's output otherwise"

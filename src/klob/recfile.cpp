@@ -4,7 +4,10 @@
 
 #include <string.h>
 
-const char* const KLOB_GAME_VERSION = "1";
+#ifndef KLOB_VERSION
+#error "KLOB_VERSION is the project's version (cmake/version.cmake)"
+#endif
+const char* const KLOB_GAME_VERSION = KLOB_VERSION;
 
 namespace {
 

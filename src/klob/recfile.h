@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
-// The game's behaviour version: a recording plays back in step only on a
-// game that behaves as the one that made it. Raise it with every change
-// that changes a game's course (and re-record tests/replays/).
+// The game's version ("1.0.0"), project()'s in the top CMakeLists: the
+// package's too, and what --version shows. A recording plays back in step
+// only on a game that behaves as the one that made it, so it plays only on
+// the version that made it: raise the version with every change that
+// changes a game's course, and re-record with make rerecord.
 extern const char* const KLOB_GAME_VERSION;
 
 enum {

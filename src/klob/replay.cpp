@@ -8,6 +8,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -26,6 +27,26 @@ enum {
 
 namespace {
 
+// Every file of the game's media. Without one a replay neither shows nor
+// sounds as the game did, and may not do what it did: a missing image makes
+// its blits fail, and a failed blit reloads every image and puts off a
+// pending line break.
+const char* const MEDIA_FILES[] = {
+    "background.png", "ball-bounce.png", "ball-die.png", "ball-ignore.png", "ball-join.png",
+    "gameover.png", "icon.png", "klob.png", "next.png", "pieces-xmas.png", "pieces.png",
+    "playzone.png", "rulespark.png", "score.png", "stack-break.png", "stack-die.png",
+    "stack-ignore.png", "stack-join.png", "stack-linebreak.png", "tetrad-break.png",
+    "tetrad-die.png", "tetrad-drop.png", "tetrad-ignore.png", "tetrad-join.png", "tetrad-move.png",
+    "tetrad-rotate.png", "text.png", "textbox.png", "time.png", "timeup.png", "youlose.png",
+    "bounce1.wav", "bounce2.wav", "newrule.wav", "plop1.wav", "swish1.wav", "swish2.wav",
+    "tick.wav", "toing.wav", "twobits.wav", "wee1.wav",
+    "bouncing-ball.ogg", "crystal-rows.ogg", "deep-drop.ogg", "klob-theme.ogg",
+    "last-line-standing.ogg", "midnight-well.ogg", "neon-tetrads.ogg", "paddle-shuffle.ogg",
+    "rule-change-rag.ogg", "slow-descent.ogg", "stack-attack.ogg",
+};
+
+// The whole file, refused on its size before it is read; one that grows
+// while it is read (or a pipe) is refused once it is past the limit.
 bool load_file(const std::string& path, std::vector<Uint8>& data, std::string& why)
 {
     FILE* f = fopen(path.c_str(), "rb");
@@ -33,15 +54,24 @@ bool load_file(const std::string& path, std::vector<Uint8>& data, std::string& w
         why = strerror(errno);
         return false;
     }
-    Uint8 buf[65536];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof(buf), f)) > 0) {
-        data.insert(data.end(), buf, buf + n);
-        if (data.size() > REC_MAX_FILE) {
+    struct stat st;
+    if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode)) {
+        if (st.st_size > (off_t)REC_MAX_FILE) {
             fclose(f);
             why = "too large for a recording";
             return false;
         }
+        data.reserve((size_t)st.st_size);
+    }
+    Uint8 buf[65536];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof(buf), f)) > 0) {
+        if (n > REC_MAX_FILE - data.size()) {
+            fclose(f);
+            why = "too large for a recording";
+            return false;
+        }
+        data.insert(data.end(), buf, buf + n);
     }
     bool failed = ferror(f) != 0;
     fclose(f);
@@ -73,14 +103,9 @@ public:
         }
         dir = name.data();
         char media[PATH_MAX];
-        if (realpath("media", media)) {
-            if (symlink(media, (dir + "/media").c_str()) != 0) {
-                why = std::string("media link: ") + strerror(errno);
-                return false;
-            }
-        } else {
-            fprintf(stderr, "klob: no media directory here: the replay shows nothing and may "
-                            "not keep in step\n");
+        if (!realpath("media", media) || symlink(media, (dir + "/media").c_str()) != 0) {
+            why = std::string("media link: ") + strerror(errno);
+            return false;
         }
         if (r.hasConfig) {
             FILE* f = fopen((dir + "/klob-config").c_str(), "wb");
@@ -274,7 +299,36 @@ std::string verdict(const Player& p, const Recording& r, GameShell& g, bool stop
     return out;
 }
 
+// What a replay from here lacks of the game's media, as a reason; "" when
+// nothing.
+std::string media_lacking()
+{
+    std::vector<std::string> missing = missing_media("media");
+    if (missing.empty())
+        return "";
+    char here[PATH_MAX];
+    std::string where = getcwd(here, sizeof(here)) ? here : "the working directory";
+    if (missing.size() == sizeof(MEDIA_FILES) / sizeof(MEDIA_FILES[0]))
+        return "no media directory in " + where + ": a replay needs the game's media";
+    std::string out = "the media directory in " + where + " lacks ";
+    for (size_t i = 0; i < missing.size(); i++)
+        out += (i ? ", " : "") + missing[i];
+    return out + ": a replay needs every file of the game's media to keep in step";
+}
+
 }  // namespace
+
+std::vector<std::string> missing_media(const std::string& dir)
+{
+    std::vector<std::string> out;
+    for (const char* name : MEDIA_FILES) {
+        std::string path = dir + "/" + name;
+        struct stat st;
+        if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || access(path.c_str(), R_OK) != 0)
+            out.push_back(name);
+    }
+    return out;
+}
 
 int replay_run(const ReplayArgs& a)
 {
@@ -303,6 +357,11 @@ int replay_run(const ReplayArgs& a)
             return 2;
         }
         stopAt = (Uint32)a.dumpAt;
+    }
+    why = media_lacking();
+    if (!why.empty()) {
+        fprintf(stderr, "klob: cannot replay %s: %s\n", file, why.c_str());
+        return 2;
     }
     bool headless = a.check || a.dump;
     if (headless)
