@@ -9,6 +9,7 @@
 # SDL_AUDIODRIVER is passed on (dummy when unset: a machine without sound
 # would give a silent game, and no music to fade out).
 # KLOB_BENCH_DISPLAY: first X display number to look from (default 160).
+# KLOB_BENCH_WM: a window manager to run on the display (such as openbox).
 set -u
 binary=$(realpath "$1")
 media=$(realpath "$2")
@@ -17,8 +18,10 @@ runs=${3:-5}
 work=$(mktemp -d /tmp/klob-quit-XXXXXX)
 game=""
 xvfb=""
+wm=""
 cleanup() {
     [ -n "$game" ] && kill -KILL "$game" 2>/dev/null
+    [ -n "$wm" ] && kill "$wm" 2>/dev/null
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
     rm -rf "$work"
 }
@@ -27,6 +30,11 @@ trap cleanup EXIT
 . "$(dirname "$0")/../tests/xvfb.sh"
 xvfb_start "${KLOB_BENCH_DISPLAY:-160}" 1024x768x24 "$work/xvfb.log" || { echo "no X server"; exit 1; }
 export DISPLAY=:$n
+if [ -n "${KLOB_BENCH_WM:-}" ]; then
+    $KLOB_BENCH_WM >"$work/wm.log" 2>&1 &
+    wm=$!
+    sleep 1
+fi
 ln -s "$media" "$work/media"
 cd "$work" || exit 1
 

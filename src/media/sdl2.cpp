@@ -29,8 +29,7 @@ const Sdl2* sdl2()
     look_up(library, "SDL_GetWindowWMInfo", calls.GetWindowWMInfo);
     look_up(library, "SDL_GetRenderer", calls.GetRenderer);
     look_up(library, "SDL_RenderSetIntegerScale", calls.RenderSetIntegerScale);
-    look_up(library, "SDL_RenderGetIntegerScale", calls.RenderGetIntegerScale);
-    look_up(library, "SDL_RenderGetViewport", calls.RenderGetViewport);
+    look_up(library, "SDL_RenderGetScale", calls.RenderGetScale);
     found = true;
     return &calls;
 }

@@ -49,8 +49,7 @@ struct Sdl2 {
     int (*GetWindowWMInfo)(void* window, Sdl2WindowInfo* info);
     void* (*GetRenderer)(void* window);
     int (*RenderSetIntegerScale)(void* renderer, int enable);
-    int (*RenderGetIntegerScale)(void* renderer);
-    int (*RenderGetViewport)(void* renderer, Sdl2Rect* rect);
+    void (*RenderGetScale)(void* renderer, float* x, float* y);
 };
 
 // The calls, once sdl12-compat has loaded SDL 2 (it does when SDL starts).
