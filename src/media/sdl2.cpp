@@ -2,6 +2,21 @@
 
 #include <dlfcn.h>
 
+#ifdef __EMSCRIPTEN__
+
+// The browser's SDL 1.2 is its own, and its dlopen aborts the page.
+const Sdl2* sdl2()
+{
+    return nullptr;
+}
+
+void* sdl2_window()
+{
+    return nullptr;
+}
+
+#else
+
 template <typename Call>
 static void look_up(void* library, const char* name, Call& call)
 {
@@ -40,3 +55,5 @@ void* sdl2_window()
     static GetWindow get = (GetWindow)dlsym(RTLD_DEFAULT, "SDL12COMPAT_GetWindow");
     return get && sdl2() ? get() : nullptr;
 }
+
+#endif
