@@ -15,19 +15,8 @@ binary=$(realpath "$1")
 media=$(realpath "$2")
 runs=${3:-5}
 
-work=$(mktemp -d /tmp/klob-quit-XXXXXX)
-game=""
-xvfb=""
-wm=""
-cleanup() {
-    [ -n "$game" ] && kill -KILL "$game" 2>/dev/null
-    [ -n "$wm" ] && kill "$wm" 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
 . "$(dirname "$0")/../tests/xvfb.sh"
+xvfb_scratch quit
 xvfb_start "${KLOB_BENCH_DISPLAY:-160}" 1024x768x24 "$work/xvfb.log" || { echo "no X server"; exit 1; }
 export DISPLAY=:$n
 if [ -n "${KLOB_BENCH_WM:-}" ]; then

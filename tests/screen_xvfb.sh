@@ -18,15 +18,8 @@ set -u
 binary=$(realpath "$1")
 media=$(realpath "$2")
 
-work=$(mktemp -d /tmp/klob-screen-XXXXXX)
-game=""
-xvfb=""
-cleanup() {
-    [ -n "$game" ] && kill -KILL "$game" 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/xvfb.sh"
+xvfb_scratch screen
 
 failures=0
 fail() {
@@ -37,7 +30,6 @@ fail() {
 for tool in Xvfb xdotool xdpyinfo xprop import convert compare; do
     command -v $tool >/dev/null 2>&1 || { echo "FAIL: $tool is not installed"; exit 1; }
 done
-. "$(dirname "$0")/xvfb.sh"
 ln -s "$media" "$work/media"
 cd "$work" || exit 1
 

@@ -24,15 +24,8 @@ binary=$(realpath "$1")
 media=$(realpath "$2")
 starts=${3:-12}
 
-work=$(mktemp -d /tmp/klob-startup-XXXXXX)
-game=""
-xvfb=""
-cleanup() {
-    [ -n "$game" ] && kill -KILL "$game" 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/xvfb.sh"
+xvfb_scratch startup
 
 failures=0
 fail() {
