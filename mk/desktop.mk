@@ -18,3 +18,10 @@ test-install: build
 	./tests/install_test.sh $(BUILD)
 
 TEST_STEPS += test-install
+
+# make bench-quit: how long quitting takes under Xvfb (q on the title
+# screen to the window gone and to the process ended), median of five runs.
+.PHONY: bench-quit
+
+bench-quit: game
+	./bench/quit_xvfb.sh $(BUILD)/klob $(BUILD)/media

@@ -2,8 +2,9 @@
 # The real game under a virtual X server, played as a player would with
 # xdotool: a game is started from the title screen, played for a few seconds
 # with the keys and the mouse, paused, and the game quit from the title
-# screen. The run must end with status 0 and a complete klob-config, and the
-# screenshot taken during play must show the play screen.
+# screen. The run must end with status 0 and a complete klob-config, the
+# screenshot taken during play must show the play screen, and the window
+# must go as soon as the game is quit, before the music has faded out.
 #
 # Usage: e2e_xvfb.sh KLOB_BINARY MEDIA_DIR
 # KLOB_E2E_DISPLAY: the X display number to try first (default 90; the first free one from there).
@@ -167,18 +168,23 @@ xdotool key Escape
 wait_screen menu || fail "ESC during play did not pause the game ($d% differ)"
 xdotool key q
 
+# The window goes at once, while the music still fades out: it is seen
+# gone twice, a tenth of a second apart, before the game has ended.
 rc=""
+hidden=0
 for i in $(seq 150); do
     if ! kill -0 $game 2>/dev/null; then
         wait $game
         rc=$?
         break
     fi
+    xdotool search --onlyvisible --name 'KLOB!' >/dev/null 2>&1 || hidden=$((hidden + 1))
     sleep 0.1
 done
 [ -n "$rc" ] || fail "the game did not end within 15 s of q"
 game=""
 [ "$rc" -eq 0 ] || fail "the game exited with $rc"
+[ "$hidden" -ge 2 ] || fail "the window stayed until the game ended"
 
 lines=$(wc -l < klob-config)
 [ "$lines" -eq 78 ] || fail "klob-config has $lines lines, not 78"

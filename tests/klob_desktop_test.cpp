@@ -12,6 +12,7 @@
 #include "harness.h"
 #include "klob/desktop.h"
 #include "klob/keyrepeat.h"
+#include "klob/pacing.h"
 #include "klob/pad.h"
 #include "shell_driver.h"
 
@@ -31,37 +32,63 @@ TEST(Desktop, DriversOfAWindowSystemAreTheDesktopOnes)
 }
 
 // Before SDL starts: the driver setting decides whether a desktop is
-// expected, else a display to connect to. A desktop is required only where
-// SDL chooses the driver itself, since only then can it fall back to one
-// that opens no window; a run that asks for a driver gets that one or none.
-TEST(Desktop, TheDriverSettingAndTheDisplaysTellWhetherADesktopIsExpectedOrRequired)
+// expected, else a display to connect to. What the run needs of SDL's
+// choice follows: where SDL chooses the driver itself it can fall back to
+// one that opens no window; a run that asks for a driver gets that one or
+// none.
+TEST(Desktop, TheDriverSettingAndTheDisplaysTellWhatTheRunNeeds)
 {
     const struct {
         const char *driver, *x, *wayland;
-        bool expected, required;
+        bool expected;
+        int need;
     } cases[] = {
-        {nullptr, ":0", nullptr, true, true},
-        {nullptr, nullptr, "wayland-0", true, true},
-        {nullptr, ":0", "wayland-0", true, true},
-        {"", ":96", nullptr, true, true},              // an empty setting is no setting
-        {"x11", nullptr, nullptr, true, false},
-        {"x11", ":0", nullptr, true, false},
-        {"dummy", ":0", "wayland-0", false, false},    // the handheld's tests, headless runs
-        {"offscreen", ":0", nullptr, false, false},
-        {"fbcon", nullptr, nullptr, false, false},
-        {nullptr, nullptr, nullptr, false, false},     // a console without a window system
-        {nullptr, "", "", false, false},
-        {"", nullptr, nullptr, false, false},
+        {nullptr, ":0", nullptr, true, VIDEO_DESKTOP},
+        {nullptr, nullptr, "wayland-0", true, VIDEO_DESKTOP},
+        {nullptr, ":0", "wayland-0", true, VIDEO_DESKTOP},
+        {"", ":96", nullptr, true, VIDEO_DESKTOP},            // an empty setting is no setting
+        {"x11", nullptr, nullptr, true, VIDEO_ASKED},
+        {"x11", ":0", nullptr, true, VIDEO_ASKED},
+        {"dummy", ":0", "wayland-0", false, VIDEO_ASKED},     // the tests, headless runs
+        {"offscreen", ":0", nullptr, false, VIDEO_ASKED},
+        {"fbcon", nullptr, nullptr, false, VIDEO_ASKED},
+        {nullptr, nullptr, nullptr, false, VIDEO_SCREEN},     // a console, a handheld
+        {nullptr, "", "", false, VIDEO_SCREEN},
+        {"", nullptr, nullptr, false, VIDEO_SCREEN},
     };
     for (auto c : cases) {
         SCOPED_TRACE(std::string(c.driver ? c.driver : "-") + " " + (c.x ? c.x : "-") + " " +
                      (c.wayland ? c.wayland : "-"));
         EXPECT_EQ(desktop_expected(c.driver, c.x, c.wayland), c.expected);
-        EXPECT_EQ(desktop_required(c.driver, c.x, c.wayland), c.required);
+        EXPECT_EQ(video_need(c.driver, c.x, c.wayland), c.need);
     }
 }
 
-TEST(Desktop, AnUnansweredDisplayIsNamedWithTheDriverSdlHadInstead)
+// SDL's drivers that open no window are refused by name, so that every
+// screen's driver, a handheld vendor's or one newer than the game, is kept.
+TEST(Desktop, ADriverThatOpensNoWindowMeetsOnlyARunThatAskedForIt)
+{
+    const struct {
+        const char* driver;
+        bool asked, desktop, screen;
+    } cases[] = {
+        {"x11", true, true, true},           {"wayland", true, true, true},
+        {"KMSDRM", true, false, true},       {"RPI", true, false, true},
+        {"mali", true, false, true},         {"vivante", true, false, true},
+        {"emscripten", true, false, true},   {"directfb", true, false, true},
+        {"offscreen", true, false, false},   {"dummy", true, false, false},
+        {"evdev", true, false, false},       {"", true, false, false},
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(c.driver);
+        EXPECT_EQ(video_need_met(VIDEO_ASKED, c.driver), c.asked);
+        EXPECT_EQ(video_need_met(VIDEO_DESKTOP, c.driver), c.desktop);
+        EXPECT_EQ(video_need_met(VIDEO_SCREEN, c.driver), c.screen);
+    }
+    EXPECT_FALSE(window_driver(nullptr));
+}
+
+TEST(Desktop, AnUnansweredOrMissingDisplayIsNamedWithTheDriverSdlHadInstead)
 {
     const struct {
         const char *driver, *x, *wayland;
@@ -76,14 +103,20 @@ TEST(Desktop, AnUnansweredDisplayIsNamedWithTheDriverSdlHadInstead)
         {"", ":0", "wayland-0",
          "neither the X display \":0\" nor the Wayland display \"wayland-0\" answered, and SDL "
          "found no video driver"},
+        {"offscreen", nullptr, "",
+         "no display is named (DISPLAY and WAYLAND_DISPLAY are unset); SDL offered only its "
+         "\"offscreen\" video driver, which opens no window"},
+        {nullptr, "", nullptr,
+         "no display is named (DISPLAY and WAYLAND_DISPLAY are unset), and SDL found no video "
+         "driver"},
     };
     for (auto c : cases) {
         char out[400];
-        desktop_unreached(out, sizeof(out), c.driver, c.x, c.wayland);
+        video_unreached(out, sizeof(out), c.driver, c.x, c.wayland);
         EXPECT_STREQ(out, c.reason);
     }
     char tiny[8];
-    desktop_unreached(tiny, sizeof(tiny), "offscreen", std::string(300, 'x').c_str(), nullptr);
+    video_unreached(tiny, sizeof(tiny), "offscreen", std::string(300, 'x').c_str(), nullptr);
     EXPECT_STREQ(tiny, "the X d") << "cut to the room given";
 }
 
@@ -98,6 +131,27 @@ TEST(Desktop, TheWindowTakesTheLargestWholeFactorThatFits)
     };
     for (auto c : cases)
         EXPECT_EQ(window_scale(c.w, c.h), c.scale) << c.w << "x" << c.h;
+}
+
+// The desktop's panels and the window's title bar come off the screen; a
+// usable area the size of the screen is none reported.
+TEST(Desktop, TheWindowFitsTheUsableAreaWithItsTitleBar)
+{
+    const struct {
+        int w, h, usableW, usableH, scale;
+    } cases[] = {
+        {1366, 768, 1366, 740, 2},    // 720 + a title bar is more than 740
+        {1366, 768, 1366, 768, 3},    // no work area: the whole screen
+        {1366, 768, 0, 0, 3},         // no SDL 2 to ask
+        {1280, 1024, 1280, 994, 3},
+        {1920, 1080, 1920, 1040, 4},  // 960 + 40 fit in 1040
+        {1920, 1080, 1920, 999, 3},
+        {1280, 720, 1220, 720, 2},    // a panel at the side: the title bar still takes height
+        {640, 480, 640, 450, 1},
+    };
+    for (auto c : cases)
+        EXPECT_EQ(desktop_window_scale(c.w, c.h, c.usableW, c.usableH), c.scale)
+            << c.w << "x" << c.h << " usable " << c.usableW << "x" << c.usableH;
 }
 
 TEST(Desktop, ASettingTheUserMadeIsKept)

@@ -9,7 +9,10 @@
 #     the moment in which a new client may find no server;
 #   - a start on a display that no server holds: status 1 and the message;
 #   - a start whose display only comes up a moment after the game: the game
-#     keeps trying the display and opens its window there.
+#     keeps trying the display and opens its window there;
+#   - a start with no display at all (neither DISPLAY nor WAYLAND_DISPLAY,
+#     as from a console or an ssh session): status 1 and the message, where
+#     SDL 2 would carry on with its driver that opens no window.
 # Each game that shows its window is sent SIGTERM at once, which must end it
 # through the normal shut-down (status 0, a whole klob-config), even while
 # it is still starting.
@@ -21,15 +24,8 @@ binary=$(realpath "$1")
 media=$(realpath "$2")
 starts=${3:-12}
 
-work=$(mktemp -d /tmp/klob-startup-XXXXXX)
-game=""
-xvfb=""
-cleanup() {
-    [ -n "$game" ] && kill -KILL "$game" 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/xvfb.sh"
+xvfb_scratch startup
 
 failures=0
 fail() {
@@ -69,13 +65,15 @@ stop_xvfb() {
     xvfb=""
 }
 
-# start_game DISPLAY: the game in the background in the scratch directory.
+# start_game DISPLAY: the game in the background in the scratch directory,
+# with no DISPLAY at all when it is "".
 start_game() {
     rm -f "$work/klob-config" "$work/out.log"
     printf 'fullscreen = 0\n' >"$work/klob-config"
     (
-        cd "$work" && unset SDL_VIDEODRIVER WAYLAND_DISPLAY &&
-            DISPLAY=$1 SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
+        cd "$work" && unset SDL_VIDEODRIVER WAYLAND_DISPLAY DISPLAY &&
+            if [ -n "$1" ]; then export DISPLAY="$1"; fi &&
+            SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
                 exec "$binary" >out.log 2>err.log
     ) &
     game=$!
@@ -174,6 +172,18 @@ grep -q "^Unable to init SDL: .*\":$none\"" "$work/out.log" ||
     fail "display :$none without a server: the message does not name the display"
 kill_game
 
+# No display at all: the game ends by itself, with the message.
+start_game ""
+wait_game 10
+if [ -z "$rc" ]; then
+    fail "no display: still running after 10 s"
+    kill_game
+elif [ "$rc" -ne 1 ]; then
+    fail "no display: status $rc"
+elif ! head -1 "$work/out.log" | grep -q '^Unable to init SDL: no display is named.*"offscreen"'; then
+    fail "no display: the message does not say why"
+fi
+
 # A display whose server comes up just after the game has started.
 late=$(free_display $((first + 1)))
 start_game ":$late"
@@ -193,4 +203,5 @@ if [ "$failures" -gt 0 ]; then
     exit 1
 fi
 echo "startup: $starts starts on a resetting X server: $windows with a window, $refused with" \
-     "status 1; no server: status 1 and the message; a late server: the window"
+     "status 1; no server: status 1 and the message; a late server: the window;" \
+     "no display: status 1 and the message"

@@ -1,9 +1,29 @@
 # Sourced by the test scripts: an X display of their own, and waits.
+#   xvfb_scratch NAME
+# makes the scratch directory $work (/tmp/klob-NAME-XXXXXX) and clears game,
+# wm and xvfb; at exit the game (SIGKILL), the window manager and the X
+# server still named there are ended, and the directory removed.
 #   xvfb_start FIRST GEOMETRY LOG
 # starts Xvfb (never resetting) on the first free display from :FIRST with
 # a screen of GEOMETRY (such as 1024x768x24), its output into LOG, and
 # waits until it answers. Sets n (the display's number) and xvfb (its pid);
 # returns 1 when it does not come up.
+xvfb_scratch() {
+    work=$(mktemp -d "/tmp/klob-$1-XXXXXX")
+    game=""
+    wm=""
+    xvfb=""
+    trap xvfb_cleanup EXIT
+}
+
+xvfb_cleanup() {
+    [ -n "$game" ] && kill -KILL "$game" 2>/dev/null
+    [ -n "$wm" ] && kill "$wm" 2>/dev/null
+    # the display is free again only once its server has gone
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+    rm -rf "$work"
+}
+
 xvfb_start() {
     n=$1
     while [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ]; do n=$((n + 1)); done

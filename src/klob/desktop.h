@@ -1,5 +1,5 @@
-// What a desktop machine gets beyond the handheld: sdl12-compat's window
-// and pad settings, and a frame loop that does not burn a core.
+// What a desktop machine gets beyond the handheld: the video driver a run
+// must have, and sdl12-compat's window and pad settings.
 #ifndef KLOB_DESKTOP_H
 #define KLOB_DESKTOP_H
 
@@ -7,18 +7,20 @@
 
 // Before SDL starts: the settings a desktop run asks sdl12-compat (and the
 // SDL 2 below it) for, each only where the user has not set it: a window
-// scaled by the largest whole factor that fits the screen, nearest-neighbour
-// scaling, presentation synced to the display, pads through the
-// game-controller mapping, and relative mouse motion in the pointer's own
-// pixels (so the paddles feel the same at any scale), and SDL's software
-// renderer where there is no graphics card. Also tells the pad
-// translation which button order the joysticks will have.
-// False when the run requires a desktop (below) and no display answered
-// within DESKTOP_WAIT_MS; the last driver SDL found instead is then in
+// scaled by the largest whole factor that fits the screen's usable area,
+// nearest-neighbour scaling, presentation synced to the display, pads
+// through the game-controller mapping, and relative mouse motion in the
+// pointer's own pixels (so the paddles feel the same at any scale), and
+// SDL's software renderer where there is no graphics card. Also tells the
+// pad translation which button order the joysticks will have.
+// False when the run needs a desktop (below) and no display answered
+// within VIDEO_WAIT_MS; the last driver SDL found instead is then in
 // driver.
 bool desktop_setup(char* driver = nullptr, size_t size = 0);
-// After each flip: waits out the rest of the display's frame on a desktop.
-void desktop_pace();
+
+// At shut-down: a desktop's window goes at once, rather than stand still
+// for what shut-down still waits for.
+void desktop_hide_window();
 
 // True when this run draws through a desktop's window system. Decided once
 // SDL's video has started (false before and on the handheld).
@@ -29,61 +31,60 @@ void desktop_run_set(bool desktop);
 // Whether an SDL video driver name, or a comma-separated list of them,
 // names a desktop window system (x11, wayland).
 bool desktop_driver(const char* name);
+// Whether an SDL video driver shows a picture: every driver but SDL's own
+// that open no window (offscreen, dummy, and dummy's evdev variant).
+bool window_driver(const char* name);
 // Before SDL starts: whether it is going to open a desktop window: the
 // driver asked for in SDL_VIDEODRIVER when that is set, else whether there
 // is an X or a Wayland display to connect to.
 bool desktop_expected(const char* videoDriver, const char* xDisplay, const char* waylandDisplay);
-// Before SDL starts: whether the run must draw in a desktop's window: it
-// names a display to connect to (DISPLAY, WAYLAND_DISPLAY) and leaves the
-// choice of driver to SDL. Where that display does not answer, SDL 2 falls
-// back to a driver that opens no window at all ("offscreen").
-bool desktop_required(const char* videoDriver, const char* xDisplay, const char* waylandDisplay);
+
+// What the driver SDL chooses must be for a run to go on. Left to itself,
+// SDL 2 falls back to a driver that opens no window at all ("offscreen")
+// where the display it tried does not answer, or where there is none.
+enum VideoNeed {
+    VIDEO_ASKED,     // SDL_VIDEODRIVER names it: whichever that gives
+    VIDEO_DESKTOP,   // a display is named (DISPLAY, WAYLAND_DISPLAY): a desktop's
+    VIDEO_SCREEN     // neither: any that shows a picture (a handheld's KMSDRM, ...)
+};
+int video_need(const char* videoDriver, const char* xDisplay, const char* waylandDisplay);
+bool video_need_met(int need, const char* driver);
 
 enum {
-    DESKTOP_WAIT_MS = 2000,   // how long a display that does not answer is tried
-    DESKTOP_RETRY_MS = 100
+    VIDEO_WAIT_MS = 2000,   // how long a display that does not answer is tried
+    VIDEO_RETRY_MS = 100
 };
 
-// Makes SDL's video (started or not) run on a desktop's driver: starts it
-// again every retryMs until it does or waitMs have been waited. A display
-// server that is starting, or resetting (as an X server does when its last
-// client has gone), answers a moment later. True when a desktop's driver
-// runs; otherwise false, with SDL's video stopped and the last driver it
-// found in driver ("" for none).
-bool desktop_video_wait(Uint32 waitMs, Uint32 retryMs, char* driver, size_t size);
+// Makes SDL's video (started or not) run on a driver that meets need:
+// starts it again every retryMs until it does or waitMs have been waited.
+// A display server that is starting, or resetting (as an X server does
+// when its last client has gone), answers a moment later. True when such
+// a driver runs; otherwise false, with SDL's video stopped and the last
+// driver it found in driver ("" for none).
+bool video_wait(int need, Uint32 waitMs, Uint32 retryMs, char* driver, size_t size);
 
-// Why a run that requires a desktop gives up: the display that did not
-// answer and the driver SDL had instead.
-void desktop_unreached(char* out, size_t size, const char* driver, const char* xDisplay,
-                       const char* waylandDisplay);
+// Why a run gives up on the video: the display that did not answer (or
+// that none is named) and the driver SDL had instead.
+void video_unreached(char* out, size_t size, const char* driver, const char* xDisplay,
+                     const char* waylandDisplay);
+
+enum { TITLE_BAR_H = 40 };   // room left above a window for its title bar
 
 // The largest whole factor by which the 320x240 screen fits a w x h
 // screen; 1 when even that does not fit or the size is unknown.
 int window_scale(int w, int h);
+// The window's factor on a screen of screenW x screenH whose usable area
+// (without the desktop's panels) is usableW x usableH: what fits the
+// usable area with TITLE_BAR_H left for the title bar. A usable area no
+// smaller than the screen says nothing (SDL 2 gives the whole screen where
+// none is reported, as on an X server without a window manager, where
+// windows have no title bar either): what fits the whole screen.
+int desktop_window_scale(int screenW, int screenH, int usableW, int usableH);
 // Whether a graphics card's device nodes (card*, renderD*) are in driDir
 // (/dev/dri).
 bool gpu_present(const char* driDir);
 // Puts name = value into the environment unless it is set there already
 // (even to an empty value). True when it was set here.
 bool default_setting(const char* name, const char* value);
-
-// The frame clock of a paced loop: how long to wait after a flip so that
-// frames start hz times a second. When the display already holds each flip
-// until its refresh, the wait comes out at (nearly) nothing; a loop that
-// falls more than a frame behind starts counting afresh instead of
-// hurrying to catch up.
-class FramePacer {
-public:
-    explicit FramePacer(int hz);
-    // now: the time right after the flip. Returns the milliseconds to wait.
-    Uint32 Wait(Uint32 now);
-    int Rate() const;
-
-private:
-    int hz;
-    bool started;
-    Uint32 base;     // start of the count
-    Uint32 frames;   // frames since base
-};
 
 #endif

@@ -8,11 +8,15 @@
 #include <unistd.h>
 
 #include "klob/desktop.h"
+#include "klob/pacing.h"
 #include "klob/screens.h"
 #include "klob/session.h"
 #include "media/media.h"
 
-enum { STALE_SAVE_SECONDS = 60 };
+enum {
+    STALE_SAVE_SECONDS = 60,
+    MUSIC_FADE_OUT_MS = 1000
+};
 
 static void sdl_failed(const char* reason)
 {
@@ -21,29 +25,28 @@ static void sdl_failed(const char* reason)
     exit(1);
 }
 
-// A run meant for a desktop whose display does not answer ends here: SDL
+// A run whose display does not answer, or that has none, ends here: SDL
 // would otherwise carry on with a driver that shows nothing.
-static void desktop_failed(const char* driver)
+static void video_failed(const char* driver)
 {
     char reason[400];
-    desktop_unreached(reason, sizeof(reason), driver, getenv("DISPLAY"), getenv("WAYLAND_DISPLAY"));
+    video_unreached(reason, sizeof(reason), driver, getenv("DISPLAY"), getenv("WAYLAND_DISPLAY"));
     SDL_Quit();
     sdl_failed(reason);
 }
 
 void start_sdl()
 {
-    bool required = desktop_required(getenv("SDL_VIDEODRIVER"), getenv("DISPLAY"),
-                                     getenv("WAYLAND_DISPLAY"));
+    int need = video_need(getenv("SDL_VIDEODRIVER"), getenv("DISPLAY"), getenv("WAYLAND_DISPLAY"));
     char driver[32] = "";
     if (!desktop_setup(driver, sizeof(driver)))
-        desktop_failed(driver);
+        video_failed(driver);
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0)
         sdl_failed(SDL_GetError());
     // The display may have gone between the look desktop_setup took and now
     // (an X server resets when that look, its last client, disconnects).
-    if (required && !desktop_video_wait(DESKTOP_WAIT_MS, DESKTOP_RETRY_MS, driver, sizeof(driver)))
-        desktop_failed(driver);
+    if (need != VIDEO_ASKED && !video_wait(need, VIDEO_WAIT_MS, VIDEO_RETRY_MS, driver, sizeof(driver)))
+        video_failed(driver);
 }
 
 static void build_name_menu(GameShell& g)
@@ -173,19 +176,19 @@ void shell_frame_end(GameShell& g)
 
 void shell_shutdown(GameShell& g)
 {
-    // The music fades out over a second (freeing it waits for the fade).
-    if (Mix_PlayingMusic() && music) {
-        Mix_FadeOutMusic(1000);
-        Mix_FreeMusic(music);
-        music = nullptr;
-    }
+    // Saved first, so that nothing is lost should the rest be cut short.
+    if (!g.opt->WriteConfig())
+        printf("Settings could not be saved\n");
+
+    // The window goes at once; it would otherwise stand still while the
+    // music fades out.
+    desktop_hide_window();
+    if (Mix_PlayingMusic())
+        fade_out_music(MUSIC_FADE_OUT_MS);
 
     if (g.joystick)
         SDL_JoystickClose(g.joystick);
     g.joystick = nullptr;
-
-    if (!g.opt->WriteConfig())
-        printf("Settings could not be saved\n");
 
     // The effects go with the device, so nothing is left pointing at
     // freed chunks.

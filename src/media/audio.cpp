@@ -42,6 +42,7 @@ enum { NUM_EFFECTS = sizeof(effects) / sizeof(effects[0]) };
 enum {
     SHUFFLE = 1,
     FADE_IN_MS = 500,
+    FADE_POLL_MS = 5,
     MIX_CHANNELS_USED = 3
 };
 
@@ -109,6 +110,26 @@ void init_audio(Option* option, bool fresh, unsigned int& musicStart)
         if (!*effects[i].slot)
             printf("%s\n", effects[i].failed);
     }
+}
+
+// The mixer steps a fade once for each buffer it mixes, so it ends up to a
+// buffer's time (186 ms at the default 4096 samples and 22050 Hz) after ms.
+// Freeing a fading track would wait for it too, but looks only every
+// 100 ms. The wait is on the wall clock, which the tests' clock is not.
+void fade_out_music(int ms)
+{
+    if (!music)
+        return;
+    if (Mix_FadeOutMusic(ms)) {
+#ifndef __EMSCRIPTEN__
+        Uint32 start = SDL_GetTicks();
+        while (Mix_FadingMusic() == MIX_FADING_OUT && SDL_GetTicks() - start < (Uint32)(2 * ms))
+            SDL_Delay(FADE_POLL_MS);
+#endif
+    }
+    Mix_HaltMusic();
+    Mix_FreeMusic(music);
+    music = nullptr;
 }
 
 void close_audio()

@@ -34,6 +34,11 @@ extern Mix_Chunk* twobits;
 // be opened, the music and every effect slot are left empty.
 void init_audio(Option* option, bool fresh, unsigned int& musicStart);
 
+// Fades the playing music out over ms and waits until the fade has ended
+// (at most twice ms), then releases it. In a browser, whose page cannot
+// be held up, the music stops at once.
+void fade_out_music(int ms);
+
 // Releases the music and every effect and closes the device for good; the
 // shut-down can use it in place of Mix_CloseAudio.
 void close_audio();

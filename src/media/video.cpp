@@ -3,6 +3,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include "media/fit.h"
+
 enum { SCREEN_W = 320, SCREEN_H = 240 };
 
 SDL_Surface* init_video(int bpp, int flags)
@@ -16,5 +18,6 @@ SDL_Surface* init_video(int bpp, int flags)
         fflush(stdout);
         exit(1);
     }
+    fit_screen();
     return screen;
 }
