@@ -33,9 +33,10 @@ PORT_SUITE = bullseye
 # trixie, where sdl12-compat is.
 PORT_ROOT_PACKAGES = build-essential,cmake,pkg-config,dpkg-dev,autoconf,automake,libtool,crossbuild-essential-armhf,crossbuild-essential-arm64,$(subst $() ,$(comma),$(foreach a,$(PORT_ARCHES),libsdl2-dev:$(a) libpng-dev:$(a) libvorbis-dev:$(a)))
 PORT_SOURCES = sdl12-compat sdl-image1.2 sdl-mixer1.2 googletest
-# The system the tests start the port on: bullseye's C library and SDL 2
-# for each architecture, and the shell and tools a launch script uses.
-PORT_SYSTEM_PACKAGES = bash,coreutils,$(subst $() ,$(comma),$(foreach a,$(PORT_ARCHES),libc6:$(a) libsdl2-2.0-0:$(a)))
+# The system the tests start the port on: bullseye's C library, zlib (as
+# every system has: the port does not carry it) and SDL 2 for each
+# architecture, and the shell and tools a launch script uses.
+PORT_SYSTEM_PACKAGES = bash,coreutils,$(subst $() ,$(comma),$(foreach a,$(PORT_ARCHES),libc6:$(a) zlib1g:$(a) libsdl2-2.0-0:$(a)))
 comma := ,
 
 .PHONY: port port-root port-libs port-build test-port clean-port
@@ -69,7 +70,7 @@ port-root: $(PORT_ROOT)/.packages
 
 # sdl12-compat, SDL_image and SDL_mixer (and GoogleTest for the ARM suites)
 # for each architecture, in /opt/port/TRIPLET of the root.
-$(PORT_ROOT)/opt/port/%/.built: $(PORT_ROOT)/.packages dist/port/libs.sh
+$(PORT_ROOT)/opt/port/%/.built: $(PORT_ROOT)/.packages dist/port/libs.sh $(wildcard dist/port/patches/*.patch)
 	JOBS=$(JOBS) $(PORT_RUN) sh $(CURDIR)/dist/port/libs.sh /usr/src/port $* /opt/port/$* \
 	    $(if $(filter x86_64-linux-gnu,$*),notest)
 	touch $@
@@ -110,7 +111,8 @@ port: port-build
 	dist/port/pack.sh $(PORT_BUILD) $(PORT_ROOT) $(BUILD)/media $(BUILD)/preview
 
 test-port: port $(PORT_SYSTEM)/.packages
-	python3 tests/port/files_test.py $(PORT_BUILD)/klob.zip $(PORT_BUILD)/ports/klob
+	python3 tests/port/files_test.py $(PORT_BUILD)/klob.zip $(PORT_BUILD)/ports/klob \
+	    $(BUILD)/media debian/changelog LICENSE
 	tests/port/arm_run_test.sh $(PORT_BUILD)/klob.zip $(PORT_SYSTEM) armhf
 	tests/port/arm_run_test.sh $(PORT_BUILD)/klob.zip $(PORT_SYSTEM) aarch64
 	tests/port/launch_test.sh $(PORT_BUILD)/klob.zip $(PORT_SYSTEM)

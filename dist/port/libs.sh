@@ -3,6 +3,7 @@
 # and the test framework of the ARM suites, for one target, from Debian's
 # source packages unpacked in SRC:
 #   sdl12-compat as libSDL-1.2.so.0 (it opens the system's SDL 2 at run time),
+#     with the patches in patches/ beside this script,
 #   SDL_image 1.2 reading PNG only (no JPEG, TIFF or WebP libraries),
 #   SDL_mixer 1.2 playing WAV and Ogg Vorbis only (no MOD, MIDI, MP3, FLAC),
 #   GoogleTest (bullseye's 1.10 lacks what the suite uses), unless NOTEST.
@@ -12,6 +13,7 @@
 set -eu
 
 src=$1 triplet=$2 prefix=$3 tests=${4:-}
+patches=$(cd "$(dirname "$0")" && pwd)/patches
 work=/tmp/klob-port-libs-$triplet
 export PKG_CONFIG_LIBDIR=/usr/lib/$triplet/pkgconfig:/usr/share/pkgconfig
 export CFLAGS="-O2 -g" CXXFLAGS="-O2 -g"
@@ -61,7 +63,11 @@ mkdir -p "$work"
 # Each build's log is shown when it fails.
 trap 'status=$?; [ $status -eq 0 ] || tail -n 30 "$work"/*.log >&2; exit $status' EXIT
 
-cmake_build sdl12-compat "$(unpacked sdl12-compat)" -DSDL12TESTS=OFF -DSDL12DEVEL=ON
+cp -a "$(unpacked sdl12-compat)" "$work/sdl12-compat-src"
+for p in "$patches"/sdl12-compat-*.patch; do
+    patch -s -d "$work/sdl12-compat-src" -p1 < "$p"
+done
+cmake_build sdl12-compat "$work/sdl12-compat-src" -DSDL12TESTS=OFF -DSDL12DEVEL=ON
 # sdl12-compat names its pkg-config file after itself; SDL 1.2 programs
 # (and this game) ask for sdl.
 sed 's/^Name: sdl12_compat$/Name: sdl/' "$prefix/lib/pkgconfig/sdl12_compat.pc" \
