@@ -15,6 +15,8 @@
 PORT_BUILD ?= build-port
 PORT_ROOT = $(PORT_BUILD)/root
 PORT_SYSTEM = $(PORT_BUILD)/system
+# The same on bookworm, whose SDL 2 is newer (2.26).
+PORT_SYSTEM_NEW = $(PORT_BUILD)/system-bookworm
 PORT_TOOLS = $(PORT_BUILD)/bin
 PORT_ARCHES = amd64 armhf arm64
 port_triplet_amd64 = x86_64-linux-gnu
@@ -56,15 +58,10 @@ $(PORT_ROOT)/.packages: mk/port.mk
 	mv $(PORT_ROOT).new $(PORT_ROOT)
 
 $(PORT_SYSTEM)/.packages: mk/port.mk
-	@want="$(PORT_SYSTEM_PACKAGES)"; \
-	if [ "$$(cat $@ 2>/dev/null)" = "$$want" ]; then touch $@; exit 0; fi; \
-	set -e; rm -rf $(PORT_SYSTEM) $(PORT_SYSTEM).new; mkdir -p $(PORT_BUILD); \
-	mmdebstrap --quiet --variant=extract --architectures=$(subst $() ,$(comma),$(PORT_ARCHES)) \
-	    --include=$(PORT_SYSTEM_PACKAGES) \
-	    $(PORT_SUITE) $(PORT_SYSTEM).new "deb $(PORT_ARCHIVE) $(PORT_SUITE) main"; \
-	ln -sf bash $(PORT_SYSTEM).new/bin/sh; \
-	echo "$$want" > $(PORT_SYSTEM).new/.packages; \
-	mv $(PORT_SYSTEM).new $(PORT_SYSTEM)
+	dist/port/system.sh $(PORT_SYSTEM) $(PORT_SUITE) $(PORT_ARCHIVE) "$(PORT_SYSTEM_PACKAGES)"
+
+$(PORT_SYSTEM_NEW)/.packages: mk/port.mk
+	dist/port/system.sh $(PORT_SYSTEM_NEW) bookworm $(PORT_ARCHIVE) "$(PORT_SYSTEM_PACKAGES)"
 
 port-root: $(PORT_ROOT)/.packages
 
@@ -110,11 +107,12 @@ port-build: port-native $(foreach a,$(PORT_ARCHES),port-game-$(a))
 port: port-build
 	dist/port/pack.sh $(PORT_BUILD) $(PORT_ROOT) $(BUILD)/media $(BUILD)/preview
 
-test-port: port $(PORT_SYSTEM)/.packages
+test-port: port $(PORT_SYSTEM)/.packages $(PORT_SYSTEM_NEW)/.packages
 	python3 tests/port/files_test.py $(PORT_BUILD)/klob.zip $(PORT_BUILD)/ports/klob \
 	    $(BUILD)/media debian/changelog LICENSE
 	tests/port/arm_run_test.sh $(PORT_BUILD)/klob.zip $(PORT_SYSTEM) armhf
 	tests/port/arm_run_test.sh $(PORT_BUILD)/klob.zip $(PORT_SYSTEM) aarch64
+	tests/port/arm_run_test.sh $(PORT_BUILD)/klob.zip $(PORT_SYSTEM_NEW) aarch64
 	tests/port/launch_test.sh $(PORT_BUILD)/klob.zip $(PORT_SYSTEM)
 
 clean-port:

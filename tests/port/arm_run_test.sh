@@ -65,6 +65,8 @@ grep -q "^TITLE_SCREEN$" "$work/out.txt" || fail "the game did not show the titl
 [ -f "$dir/klob-config" ] || fail "no klob-config in the port's folder"
 lines=$(wc -l < "$dir/klob-config")
 [ "$lines" -eq 78 ] || fail "klob-config has $lines lines, not 78"
-glibc=$(ls "$system/lib/"*"-linux-gnu"*/libc-*.so | sed -n 's/.*libc-\([0-9.]*\)\.so$/\1/p' | sort -u | tr '\n' ' ')
-echo "ok ($arch): glibc ${glibc}and the system's SDL 2 under qemu: title screen, SIGTERM," \
-     "status 0, 78-line klob-config ($(( $(date +%s) - started )) s)"
+libc=$(echo "$maps" | grep -o " $system/[^ ]*/libc[-.][^ ]*so[^ ]*" | head -1)
+glibc=$(grep -a -o "release version [0-9.]*" "${libc# }" | head -1 | sed 's/.* //; s/\.$//')
+sdl2=$(echo "$maps" | grep -o " $system/[^ ]*/libSDL2-2.0.so.0[^ ]*" | head -1 | xargs -r readlink -f | xargs -r basename)
+echo "ok ($arch): glibc $glibc and the system's SDL 2 ($sdl2) under qemu: title screen," \
+     "SIGTERM, status 0, 78-line klob-config ($(( $(date +%s) - started )) s)"
