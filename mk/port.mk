@@ -44,10 +44,11 @@ comma := ,
 .PHONY: port port-root port-libs port-build test-port clean-port
 
 # Made in a scratch directory first, so that a failed run leaves no half
-# root; kept while the package lists stay the same.
+# root; kept while the package lists stay the same (the stamp is then left
+# as it is: what was built in the root stays).
 $(PORT_ROOT)/.packages: mk/port.mk
 	@want="$(PORT_ROOT_PACKAGES) $(PORT_SOURCES)"; \
-	if [ "$$(cat $@ 2>/dev/null)" = "$$want" ]; then touch $@; exit 0; fi; \
+	if [ "$$(cat $@ 2>/dev/null)" = "$$want" ]; then exit 0; fi; \
 	set -e; rm -rf $(PORT_ROOT) $(PORT_ROOT).new; mkdir -p $(PORT_BUILD); \
 	mmdebstrap --quiet --variant=apt --architectures=$(subst $() ,$(comma),$(PORT_ARCHES)) \
 	    --include=$(PORT_ROOT_PACKAGES) \
@@ -74,13 +75,16 @@ $(PORT_ROOT)/opt/port/%/.built: $(PORT_ROOT)/.packages dist/port/libs.sh $(wildc
 
 port-libs: $(foreach t,$(PORT_TRIPLETS),$(PORT_ROOT)/opt/port/$(t)/.built)
 
-# The build's compilers: the root's, run in the root.
+# The build's compilers: the root's, run in the root, where they see the
+# checkout and this machine's CMake modules (CMake compiles some of its own
+# files to learn about a compiler).
+PORT_CMAKE_MODULES = $(firstword $(wildcard $(dir $(realpath $(shell command -v cmake)))../share/cmake-*))
 $(PORT_TOOLS)/.made: mk/port.mk
 	mkdir -p $(PORT_TOOLS)
 	for t in $(PORT_TRIPLETS); do for c in gcc g++; do \
-	    printf '#!/bin/sh\n# The root'"'"'s %s, run in the root.\nexec "%s" "%s" --bind "%s" %s "$$@"\n' \
-	        "$$t-$$c" "$(CURDIR)/dist/port/root-run.sh" "$(abspath $(PORT_ROOT))" "$(CURDIR)" "$$t-$$c" \
-	        > $(PORT_TOOLS)/$$t-$$c; \
+	    printf '#!/bin/sh\n# The root'"'"'s %s, run in the root.\nexec "%s" "%s" --bind "%s" --bind "%s" %s "$$@"\n' \
+	        "$$t-$$c" "$(CURDIR)/dist/port/root-run.sh" "$(abspath $(PORT_ROOT))" "$(CURDIR)" \
+	        "$(realpath $(PORT_CMAKE_MODULES))" "$$t-$$c" > $(PORT_TOOLS)/$$t-$$c; \
 	    chmod 755 $(PORT_TOOLS)/$$t-$$c; done; done
 	touch $@
 

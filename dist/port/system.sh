@@ -8,10 +8,7 @@
 set -eu
 dir=$1 suite=$2 archive=$3 packages=$4
 want="$suite $packages"
-if [ "$(cat "$dir/.packages" 2>/dev/null)" = "$want" ]; then
-    touch "$dir/.packages"
-    exit 0
-fi
+[ "$(cat "$dir/.packages" 2>/dev/null)" = "$want" ] && exit 0
 rm -rf "$dir" "$dir.new"
 mkdir -p "$(dirname "$dir")"
 archs=$(echo "$packages" | tr ',' '\n' | sed -n 's/.*:\([a-z0-9]*\)$/\1/p' | sort -u | tr '\n' ',' | sed 's/,$//')
