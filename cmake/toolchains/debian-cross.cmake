@@ -47,7 +47,7 @@ set(ENV{PKG_CONFIG_SYSROOT_DIR} ${KLOB_SYSROOT})
 # SDL_mixer's own need of libSDL is met from the port's libraries.
 set(CMAKE_EXE_LINKER_FLAGS_INIT
     "-static-libstdc++ -static-libgcc -Wl,-rpath-link,${KLOB_SYSROOT}${KLOB_PORT_PREFIX}/lib")
-set(CMAKE_SKIP_RPATH ON)
+set(CMAKE_SKIP_RPATH ON CACHE BOOL "No run path in what the port ships" FORCE)
 
 # Test programs (and gtest's discovery of their tests) run under qemu-user,
 # with the root's dynamic loader and libraries.

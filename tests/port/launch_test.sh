@@ -185,8 +185,11 @@ pm_platform_helper /roms/ports/klob/klob.x86_64
 pm_finish"
 calls=$(grep -v '^killed' "$control/calls.txt" | sort)
 [ "$calls" = "$(echo "$expected" | sort)" ] || fail "the control folder's steps: $calls"
+# SDL 2's PulseAudio client (the system's sound, not the game) keeps its
+# state in the home directory: left out.
 written=$(find "$system" \( -path "$system/proc" -o -path "$port" -o -path "$control" \
-    -o -path "$system/tmp/.X11-unix" \) -prune -o -newer "$marker" -print)
+    -o -path "$system/tmp/.X11-unix" -o -path "$system/root/.config/pulse" \) -prune \
+    -o -newer "$marker" -print | grep -v -x -e "$system/root" -e "$system/root/.config")
 [ -z "$written" ] || fail "written outside the port's folder: $written"
 echo "ok: with a control folder, in a window: a high score entered, the hotkey's SIGKILL," \
      "the score kept, log.txt in klob/, nothing written elsewhere"
