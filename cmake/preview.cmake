@@ -1,6 +1,7 @@
-# The pictures of the game for its documents: klob_preview plays a fixed
-# game headless and writes a screen of play and the rule icons, at 2x,
-# into preview/ of the build, beside the contact sheet. The copies kept in
+# The pictures of the game for its documents and its port: klob_preview
+# plays a fixed game headless and writes a screen of play, the title screen
+# and the rule icons, at 2x, into preview/ of the build, beside the contact
+# sheet. The copies kept in
 # docs/ (shown by the README) must hold the same pixels: the test
 # preview_docs compares them and says how to refresh them.
 if(KLOB_BUILD_MEDIA AND KLOB_BUILD_TESTS AND NOT KLOB_SANITIZE)
@@ -14,7 +15,7 @@ if(KLOB_BUILD_MEDIA AND KLOB_BUILD_TESTS AND NOT KLOB_SANITIZE)
   target_compile_definitions(klob_preview PRIVATE KLOB_MEDIA_DIR="${KLOB_MEDIA_DIR}")
 
   set(preview_dir ${CMAKE_BINARY_DIR}/preview)
-  set(preview_files ${preview_dir}/play.png ${preview_dir}/play-2x.png)
+  set(preview_files ${preview_dir}/play.png ${preview_dir}/play-2x.png ${preview_dir}/title-2x.png)
   foreach(icon ball-bounce ball-ignore ball-join ball-die
           tetrad-move tetrad-ignore tetrad-join tetrad-break tetrad-die tetrad-rotate tetrad-drop
           stack-break stack-ignore stack-join stack-die stack-linebreak)

@@ -3,7 +3,8 @@
 //   klob_preview OUTDIR
 //       plays a fixed game on the real shell, headless, from a fixed seed on
 //       the stopped test clock, and writes OUTDIR/play.png (the 320x240
-//       screen at a busy moment of play) and OUTDIR/play-2x.png, and each
+//       screen at a busy moment of play) and OUTDIR/play-2x.png, the title
+//       screen before it at twice its size as OUTDIR/title-2x.png, and each
 //       rule icon on its panel at twice its size as OUTDIR/icons/NAME.png.
 //   klob_preview --compare DOCS OUTDIR
 //       checks that DOCS holds the same pictures as OUTDIR, pixel for pixel.
@@ -109,8 +110,8 @@ static bool save(cairo_surface_t* p, const std::string& path)
 }
 
 // Plays until the liveliest moment (the first of the best kind found) and
-// keeps that screen.
-static cairo_surface_t* play_picture()
+// keeps that screen, and the title screen the game was started from.
+static cairo_surface_t* play_picture(cairo_surface_t** title)
 {
     scene_environment();
     GameShell g;
@@ -127,6 +128,7 @@ static cairo_surface_t* play_picture()
     PreviewPlayer player;
     for (int i = 0; i < TITLE_FRAMES; i++)
         scene_advance(g);
+    *title = picture_of_surface(g.screen);
     SDL_Event esc;
     memset(&esc, 0, sizeof(esc));
     esc.type = SDL_KEYDOWN;
@@ -200,13 +202,16 @@ static int generate(const char* outdir)
     // the game's own lines (screen names, progress) are not the build's
     if (!freopen("/dev/null", "w", stdout))
         return 1;
-    cairo_surface_t* play = play_picture();
+    cairo_surface_t* title = nullptr;
+    cairo_surface_t* play = play_picture(&title);
+    bool ok = save(picture_scaled(title, SCALE), dir + "/title-2x.png");
+    cairo_surface_destroy(title);
     if (!play) {
         fprintf(stderr, "klob_preview: no moment of play worth a picture in %d frames\n",
                 MAX_FRAMES);
         return 1;
     }
-    bool ok = save(picture_scaled(play, SCALE), dir + "/play-2x.png");
+    ok = save(picture_scaled(play, SCALE), dir + "/play-2x.png") && ok;
     ok = save(play, dir + "/play.png") && ok;
     return ok ? 0 : 1;
 }
