@@ -26,7 +26,8 @@ LISTEN = """(function () {
 FOCUSED = """(function () {
   var e = document.activeElement;
   var style = getComputedStyle(e);
-  return {id: e.id, tag: e.tagName, text: (e.textContent || '').trim().slice(0, 30),
+  return {id: e.id, tag: e.tagName, label: e.getAttribute('aria-label'),
+          text: (e.textContent || '').trim().slice(0, 30),
           ring: style.outlineStyle !== 'none' ? parseFloat(style.outlineWidth) : 0};
 })()"""
 
@@ -38,7 +39,7 @@ def focused(s):
 def name_of(f):
     if f["tag"] in ("BODY", "HTML"):
         return "(the page)"
-    return f["id"] or f["text"] or f["tag"]
+    return f["label"] or f["id"] or f["text"] or f["tag"]
 
 
 def tab(s, shift=False):
@@ -82,7 +83,7 @@ def keyboard(s, url):
             break
     names = [name_of(f) for f in stops]
     controls = [f for f in stops if f["tag"] not in ("BODY", "HTML")]
-    s.check("How to play" in names and "fullscreen" in names and names[-1] == "canvas",
+    s.check("How to play" in names and "Full screen" in names and stops[-1]["id"] == "canvas",
             f"keyboard: Tab goes round the page's controls and back to the game ({' > '.join(names)})")
     s.check(all(f["ring"] >= 2 for f in controls),
             f"keyboard: each control shows a focus ring ({[(name_of(f), f['ring']) for f in controls]})")
@@ -126,6 +127,18 @@ def keyboard(s, url):
     shifts = s.page.evaluate("klobShifts")
     s.check(sum(shifts) == 0, f"the page's layout did not shift as it loaded ({shifts})")
 
+    # A tablet with a keyboard: the touch buttons are stops too, and Return
+    # on one presses it.
+    visitor.phone(s, visitor.LANDSCAPE)
+    s.reload()
+    names = [name_of(tab(s)) for _ in range(12)]
+    s.check(all(label in names for label in visitor.CONTROLS),
+            f"keyboard: Tab reaches the touch buttons on a touch screen ({' > '.join(names)})")
+    while focused(s)["text"] != "SELECT":
+        tab(s)
+    s.key("Enter")
+    s.check(visitor.wait_screen(s, visitor.PLAY, "play"), "keyboard: Return on Select starts a game")
+
 
 def ended(s, how):
     """The notice of a game that has ended, with the focus on its button."""
@@ -133,7 +146,7 @@ def ended(s, how):
     while time.monotonic() < end:
         state = s.page.evaluate("""({notice: document.getElementById('notice').hidden ? '' :
                                       document.getElementById('notice').textContent,
-                                    focus: document.activeElement.textContent})""")
+                                    focus: document.activeElement.textContent.trim().slice(0, 30)})""")
         if state["notice"]:
             break
         s.page.pump(0.1)

@@ -14,12 +14,12 @@ const [url, shots] = process.argv.slice(2);
 const TITLE = 0, PLAY = 1, GAMEOVER = 5;
 
 // The ball flies through the falling piece (only the keys move it), and
-// the side paddles are gone (a lost ball scores 1 in a marathon game, so
-// that the short game below makes the table). Put in the page's storage
-// as the file a closing page leaves, before the first visit only.
+// the paddles are at their smallest (a lost ball scores 1 in a marathon
+// game, so that the short game below makes the table). Put in the page's
+// storage as the file a closing page leaves, before the first visit only.
 const SETTINGS = ['balltetradnone = 1', 'tetradkillsball = 0', 'tetradbouncesball = 0',
   'balljoinstetrad = 0', 'ballbreakstetrad = 0', 'ballkillstetrad = 0', 'balldropstetrad = 0',
-  'ballmovestetrad = 0', 'ballrotatestetrad = 0', 'padplacement = 2', 'padsize = 0'].join('\n') + '\n';
+  'ballmovestetrad = 0', 'ballrotatestetrad = 0', 'padplacement = 0', 'padsize = 3'].join('\n') + '\n';
 
 let failed = false;
 function check(ok, what) {
@@ -140,6 +140,13 @@ async function play(page) {
   const back = await piece(page);
   check(back.length === 4 && left(back) === left(moved) + 2,
         `firefox: Right twice moves it two columns right (${JSON.stringify(back)})`);
+  const square = new Set(back.map(c => c[0])).size === 2;
+  if (!square) {
+    await key(page, 'ArrowUp');
+    const turned = await piece(page);
+    check(turned.length === 4 && shape(turned) !== shape(back),
+          `firefox: Up turns the piece (${JSON.stringify(turned)})`);
+  }
   await page.screenshot({path: path.join(shots, 'firefox-play.png')});
 
   await key(page, 'Escape');
@@ -158,6 +165,7 @@ async function play(page) {
       await key(page, 'ArrowDown', 600, 50);
     if (!check(await screen(page) === GAMEOVER, 'firefox: a marathon game plays to its end'))
       return;
+    console.log(`firefox: game ${game + 1} over, score ${await page.evaluate('Module._klob_score()')}`);
     await sleep(500);
     await key(page, 'Enter');
     entry = await until(page, 'Module._klob_name_entry() === 1', 2000);
