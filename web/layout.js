@@ -41,9 +41,12 @@
     return Math.max(0.25, Math.min(width / 320, height / 240));
   }
 
+  // The page's classes are set before anything is measured, so that a fit
+  // lays the page out once: the orientation comes from a media query,
+  // which needs no layout.
   function fit() {
-    var v = viewport();
-    var landscape = v.width > v.height;
+    var landscape = window.matchMedia ? matchMedia('(orientation: landscape)').matches
+                                      : window.innerWidth > window.innerHeight;
     root.classList.toggle('touch', touch);
     root.classList.toggle('landscape', touch && landscape);
     root.classList.toggle('portrait', touch && !landscape);
@@ -53,6 +56,7 @@
     } else if (pause.parentNode !== tools) {
       tools.appendChild(pause);
     }
+    var v = viewport();
     var width, height;
     var main = getComputedStyle(document.querySelector('main'));
     var room = {

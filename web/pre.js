@@ -12,6 +12,12 @@ var KLOB_SAVE = '/klob-save';
 var KLOB_CONFIG = 'klob-config';
 var KLOB_CLOSING = 'klob-config-at-close';
 
+// Each file handed to the browser's decoders in a task of its own, rather
+// than all in the one that unpacks the media.
+function klobLater(work) {
+  setTimeout(work, 0);
+}
+
 // The effects, decoded before main runs, by file name (see mixer.js).
 Module['klobSounds'] = {};
 
@@ -48,19 +54,21 @@ Module['preloadPlugins'].push({
   'canHandle': function (name) {
     return /\.wav$/i.test(name);
   },
-  'handle': function (bytes, name, onload, onerror) {
+  'handle': function (bytes, name, onload) {
     var decoder = Module['klobDecoder']();
     if (!decoder) {
       onload(bytes);
       return;
     }
-    // decodeAudioData takes the buffer over: it gets a copy.
-    var copy = bytes.slice().buffer;
-    decoder.decodeAudioData(copy, function (buffer) {
-      Module['klobSounds'][name] = buffer;
-      onload(bytes);
-    }, function () {
-      onload(bytes);
+    klobLater(function () {
+      // decodeAudioData takes the buffer over: it gets a copy.
+      var copy = bytes.slice().buffer;
+      decoder.decodeAudioData(copy, function (buffer) {
+        Module['klobSounds'][name] = buffer;
+        onload(bytes);
+      }, function () {
+        onload(bytes);
+      });
     });
   }
 });
@@ -74,12 +82,14 @@ Module['preloadPlugins'].push({
     return /\.png$/i.test(name) && typeof createImageBitmap == 'function';
   },
   'handle': function (bytes, name, onload) {
-    var blob = new Blob([bytes], {type: 'image/png'});
-    createImageBitmap(blob, {premultiplyAlpha: 'none', colorSpaceConversion: 'none'}).then(function (bitmap) {
-      Module['preloadedImages'][name] = bitmap;
-      onload(bytes);
-    }, function () {
-      onload(bytes);
+    klobLater(function () {
+      var blob = new Blob([bytes], {type: 'image/png'});
+      createImageBitmap(blob, {premultiplyAlpha: 'none', colorSpaceConversion: 'none'}).then(function (bitmap) {
+        Module['preloadedImages'][name] = bitmap;
+        onload(bytes);
+      }, function () {
+        onload(bytes);
+      });
     });
   }
 });
