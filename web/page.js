@@ -24,11 +24,12 @@
     button.textContent = 'Play again';
     button.addEventListener('click', function () {
       button.disabled = true;
-      // The settings the game wrote as it ended go into the store first.
+      // The settings the game wrote as it ended go into the store first
+      // (a store that does not answer is not waited for long).
+      var reload = function () { location.reload(); };
       if (Module.klobWhenKept)
-        Module.klobWhenKept(function () { location.reload(); });
-      else
-        location.reload();
+        Module.klobWhenKept(reload);
+      setTimeout(reload, Module.klobWhenKept ? 2000 : 0);
     });
     notice.appendChild(button);
     button.focus();
