@@ -1,9 +1,9 @@
 """The page for a visitor without a mouse or without sight: Tab and
 Shift+Tab through the page's controls with a visible focus ring, the keys
 the page's own while the game does not have the focus, the game's canvas
-named for a screen reader, the page installable, its layout still from the
-first paint, and the game quit (the menu's Quit, q) with Return or Space
-bringing it back."""
+named for a screen reader, a change of rules said in the live region, the
+page installable, its layout still from the first paint, and the game quit
+(the menu's Quit, q) with Return or Space bringing it back."""
 
 import time
 
@@ -138,6 +138,24 @@ def keyboard(s, url):
         tab(s)
     s.key("Enter")
     s.check(visitor.wait_screen(s, visitor.PLAY, "play"), "keyboard: Return on Select starts a game")
+
+
+def rules(s, url):
+    """A change of rules during play is said as the screen announces it:
+    the game's clock is moved a minute on (the longest time between two
+    changes), and the next frames draw the new rules."""
+    s.page.send("Page.addScriptToEvaluateOnNewDocument", source=LISTEN)
+    s.load(url)
+    s.key("Enter")
+    s.check(visitor.wait_screen(s, visitor.PLAY, "play"), "rules: a game runs")
+    s.page.pump(0.5)
+    before = len(s.said())
+    s.page.evaluate("SDL.startTime -= 61000")
+    s.page.pump(0.5)
+    shown = s.page.evaluate("UTF8ToString(Module._klob_message())")
+    said = s.said()[before:]
+    s.check(shown != "Welcome to KLOB!" and said and said[-1] == shown,
+            f"rules: the live region says the new rules as the screen shows them ({said}, {shown!r})")
 
 
 def ended(s, how):

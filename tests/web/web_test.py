@@ -8,7 +8,7 @@ high-score table, which is in the browser's storage at once and after
 another reload, with what the live region said on the way; then the visits
 of visitor.py (phones with touch in both orientations, a hidden page, a
 pad, the wheel, a throttled and an offline load) and of access.py (the
-keyboard, a screen reader's view, quitting); then Lighthouse
+keyboard, a screen reader's view, the rules said, quitting); then Lighthouse
 (lighthouse.py) and Firefox ESR (firefox.mjs), with the npm tools in
 BUILD_WEB_DIR/tools/. Any uncaught error, console error or failed load on
 a page fails the test.
@@ -361,6 +361,7 @@ def main():
             ("desktop", lambda: visit(play, url)),
             ("keyboard", lambda: visit(access.keyboard, url)),
             ("quit", lambda: visit(access.quit, url)),
+            ("rules", lambda: visit(access.rules, url)),
             ("portrait", lambda: visit(visitor.touch_play, url, visitor.PORTRAIT, "portrait")),
             ("landscape", lambda: visit(visitor.touch_play, url, visitor.LANDSCAPE, "landscape")),
             ("sizes", lambda: visit(visitor.sizes, url)),
