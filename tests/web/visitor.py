@@ -1,7 +1,7 @@
 """The browser build as the visitors of a link meet it: a phone held either
-way with touch only, a page hidden during play, a slow link, a second visit
-offline, a pad connected after the page has loaded, and a mouse wheel over
-the game. Each check runs in a Chromium of its own (its own profile, so its
+way with touch only, a page hidden during play, a page left and come back
+to, a slow link, a second visit offline, a pad connected after the page has
+loaded, and a mouse wheel over the game. Each check runs in a Chromium of its own (its own profile, so its
 own storage and service worker), driven through DevTools emulation."""
 
 import base64
@@ -442,6 +442,28 @@ def hidden(s, url):
             f"hidden: the sound is suspended while hidden and runs again after ({states})")
     s.key("Escape")
     s.check(wait_screen(s, PLAY, "play"), "hidden: ESC resumes the game")
+
+
+def back_forward(s, url):
+    """Away to another page and back: the browser keeps the page (its
+    back/forward cache takes no page with an unload listener), and the
+    game comes back paused, as a hidden page does."""
+    s.load(url)
+    s.key("Enter")
+    s.check(wait_screen(s, PLAY, "play"), "back and forward: a game runs")
+    s.page.evaluate("window.klobKept = true")
+    # The other page is a plain file of the site; its icon is not there.
+    s.blocked = ["favicon.ico"]
+    s.page.send("Page.navigate", url=url.replace("index.html", "version.txt"))
+    s.page.pump(1.0)
+    history = s.page.send("Page.getNavigationHistory")
+    s.page.send("Page.navigateToHistoryEntry", entryId=history["entries"][history["currentIndex"] - 1]["id"])
+    s.page.pump(1.0)
+    kept = s.page.evaluate("window.klobKept === true")
+    s.check(kept and screen(s) == TITLE, "back and forward: the page is the one left, its game paused "
+                                         f"(kept: {kept}, screen {screen(s)})")
+    s.key("Escape")
+    s.check(wait_screen(s, PLAY, "play"), "back and forward: Esc resumes the game")
 
 
 def title_time(s, url, conditions, what):

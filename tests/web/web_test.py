@@ -7,7 +7,7 @@ after a reload, a marathon game played to its end and a name entered in the
 high-score table, which is in the browser's storage at once and after
 another reload, with what the live region said on the way; then the visits
 of visitor.py (phones with touch in both orientations, a hidden page, a
-pad, the wheel, a throttled and an offline load) and of access.py (the
+page left and come back to, a pad, the wheel, a throttled and an offline load) and of access.py (the
 keyboard, a screen reader's view, the rules said, quitting); then Lighthouse
 (lighthouse.py) and Firefox ESR (firefox.mjs), with the npm tools in
 BUILD_WEB_DIR/tools/. Any uncaught error, console error or failed load on
@@ -367,6 +367,7 @@ def main():
             ("sizes", lambda: visit(visitor.sizes, url)),
             ("wheel", lambda: visit(visitor.wheel, url)),
             ("hidden", lambda: visit(visitor.hidden, url)),
+            ("back", lambda: visit(visitor.back_forward, url)),
             ("pad", lambda: visit(visitor.pad, url)),
             ("nomusic", lambda: visit(visitor.no_music, url)),
             ("update", lambda: visitor.update(Visit, root)),
