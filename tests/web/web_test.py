@@ -7,11 +7,11 @@ after a reload, a marathon game played to its end and a name entered in the
 high-score table, which is in the browser's storage at once and after
 another reload, with what the live region said on the way; then the visits
 of visitor.py (phones with touch in both orientations, a hidden page, a
-page left and come back to, a pad, the wheel, a throttled and an offline load) and of access.py (the
-keyboard, a screen reader's view, the rules said, quitting); then Lighthouse
-(lighthouse.py) and Firefox ESR (firefox.mjs), with the npm tools in
-BUILD_WEB_DIR/tools/. Any uncaught error, console error or failed load on
-a page fails the test.
+page left and come back to, a pad, the wheel, a throttled and an offline
+load) and of access.py (the keyboard, a screen reader's view, the rules
+said, quitting); then Lighthouse (lighthouse.py) and Firefox ESR
+(firefox.js), with the npm tools in BUILD_WEB_DIR/tools/. Any uncaught
+error, console error or failed load on a page fails the test.
 
 usage: web_test.py BUILD_WEB_DIR [MEDIA_DIR]"""
 
