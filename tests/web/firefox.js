@@ -192,7 +192,12 @@ async function play(page) {
     const page = await browser.newPage();
     page.on('pageerror', e => errors.push('uncaught: ' + e.message));
     page.on('console', m => { if (m.type() === 'error') errors.push('console.error: ' + m.text()); });
-    page.on('requestfailed', r => errors.push('failed load: ' + r.url()));
+    // A fetch cut short by a reload is no failure.
+    page.on('requestfailed', r => {
+      const why = (r.failure() && r.failure().errorText) || '';
+      if (!/ABORT/i.test(why))
+        errors.push('failed load: ' + r.url() + ' ' + why);
+    });
     console.log('firefox: ' + await browser.version());
     await play(page);
   } catch (e) {
