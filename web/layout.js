@@ -1,8 +1,8 @@
 // The page's size on any screen: the touch layout where there is a touch
 // screen, the game scaled by whole device pixels to the room beside or
 // above the page's other parts, and How to play open on a desktop. This
-// script is built into index.html, at the end of its body, and runs before
-// the first paint, which is so the final layout; page.js reads klobLayout.
+// script is built into index.html, at the end of its body: it runs before
+// the first paint, which shows the final layout. page.js reads klobLayout.
 (function () {
   'use strict';
 
