@@ -228,6 +228,10 @@
       return;
     }
     notice.hidden = true;
+    // The game has the focus as it starts (the canvas's autofocus may not
+    // have been applied), unless the visitor has moved it meanwhile.
+    if (!document.activeElement || document.activeElement === document.body)
+      canvas.focus({preventScroll: true});
     requestAnimationFrame(function () {
       window.klobTitleAt = performance.now();
       keepOffline();
