@@ -1,6 +1,9 @@
 // A page that is hidden (another tab, the phone's home button) as a window
 // the player has left: play is paused as ESC pauses it, the game's clock
 // stands still until the page is shown again, and the sound is suspended.
+// A page that is left is not the window closed: the settings are saved on
+// pagehide (pre.js), and the page keeps no unload listener, which would
+// keep it out of the browser's back/forward cache.
 
 mergeInto(LibraryManager.library, {
   $KlobPage__deps: ['$SDL'],
@@ -53,9 +56,21 @@ mergeInto(LibraryManager.library, {
       KlobPage.audioWasRunning = false;
     },
 
+    // The toolchain's SDL_Init listens for unload to end the game: a page
+    // restored from the back/forward cache is to play on.
+    dropUnload: function () {
+      var add = window.addEventListener;
+      window.addEventListener = function (type, listener, options) {
+        if (type === 'unload' && listener === SDL.receiveEvent)
+          return;
+        return add.call(this, type, listener, options);
+      };
+    },
+
     install: function () {
       if (typeof document == 'undefined')
         return;
+      KlobPage.dropUnload();
       document.addEventListener('visibilitychange', function () {
         if (document.hidden)
           KlobPage.hide();

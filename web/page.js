@@ -1,6 +1,7 @@
-// The page around the game: its size on any screen, the touch controls,
-// full screen, the notice over the game, the game's console lines, and the
-// service worker that keeps the game for playing offline.
+// The page around the game: the touch controls, the game's canvas as one
+// stop of the keyboard's focus, full screen, the notice over the game, the
+// game's console lines, and the service worker that keeps the game for
+// playing offline. The layout is layout.js's, the live region status.js's.
 (function () {
   'use strict';
 
@@ -10,103 +11,37 @@
   var screenBox = document.getElementById('screen');
   var notice = document.getElementById('notice');
   var stage = document.getElementById('stage');
-  var aside = document.querySelector('aside');
-  var help = document.getElementById('help');
-  var tools = document.getElementById('tools');
-  var pause = document.getElementById('pause');
-  var pauseSlot = document.getElementById('pause-slot');
 
-  function show(text, withButton) {
+  // The notice over the game; one that ends the game has the focus on its
+  // button, so that Return or Space (or a tap) starts the game again.
+  function show(text, again) {
     notice.textContent = text;
-    if (withButton) {
-      var again = document.createElement('button');
-      again.textContent = 'Play again';
-      again.addEventListener('click', function () { location.reload(); });
-      notice.appendChild(again);
-    }
     notice.hidden = false;
-  }
-
-  // ------------------------------------------------------------ layout
-
-  function touchDevice() {
-    return navigator.maxTouchPoints > 0 || 'ontouchstart' in window ||
-           (window.matchMedia && matchMedia('(any-pointer: coarse)').matches);
-  }
-
-  var touch = touchDevice();
-  help.open = !touch;
-  document.getElementById('more').addEventListener('click', function () {
-    help.open = true;
-  });
-
-  function viewport() {
-    var v = window.visualViewport;
-    return {width: v ? v.width : window.innerWidth, height: v ? v.height : window.innerHeight};
-  }
-
-  // Screen pixels per game pixel: whole device pixels where at least two
-  // fit, so that every game pixel is the same size; below that the largest
-  // size that fits, still drawn without smoothing.
-  function scaleFor(width, height) {
-    var ratio = window.devicePixelRatio || 1;
-    var whole = Math.floor(Math.min(width * ratio / 320, height * ratio / 240));
-    if (whole >= 2)
-      return whole / ratio;
-    return Math.max(0.25, Math.min(width / 320, height / 240));
-  }
-
-  function fit() {
-    var v = viewport();
-    var landscape = v.width > v.height;
-    root.classList.toggle('touch', touch);
-    root.classList.toggle('landscape', touch && landscape);
-    root.classList.toggle('portrait', touch && !landscape);
-    if (touch && landscape) {
-      if (pause.parentNode !== pauseSlot)
-        pauseSlot.appendChild(pause);
-    } else if (pause.parentNode !== tools) {
-      tools.appendChild(pause);
-    }
-    var width, height;
-    var main = getComputedStyle(document.querySelector('main'));
-    var room = {
-      width: v.width - parseFloat(main.paddingLeft) - parseFloat(main.paddingRight),
-      height: v.height - parseFloat(main.paddingTop) - parseFloat(main.paddingBottom)
-    };
-    if (touch && landscape) {
-      // Between the two columns of controls, the whole height.
-      var side = Math.max(document.getElementById('dpad').offsetWidth,
-                          document.getElementById('buttons').offsetWidth, tools.offsetWidth);
-      width = room.width - 2 * side - 2 * 12 - 4;
-      height = room.height;
-    } else if (touch) {
-      // Above the controls, the whole width.
-      var below = Math.max(document.getElementById('dpad').offsetHeight,
-                           document.getElementById('buttons').offsetHeight);
-      width = room.width;
-      height = room.height - 8 - tools.offsetHeight - below -
-               document.getElementById('more').offsetHeight - 3 * 14;
-    } else {
-      // Beside the text where that gives two screen pixels a game pixel or
-      // more; above it (the row wraps by itself) where only that does.
-      var pad = 32, gap = 24;
-      var full = {width: v.width - pad, height: v.height - pad - tools.offsetHeight - 10};
-      var beside = scaleFor(full.width - aside.offsetWidth - gap, full.height);
-      var above = scaleFor(full.width, full.height);
-      var ratio = window.devicePixelRatio || 1;
-      screenBox.style.setProperty('--scale', beside * ratio >= 2 ? beside : Math.max(beside, above));
+    if (!again)
       return;
-    }
-    screenBox.style.setProperty('--scale', scaleFor(width, height));
+    var button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = 'Play again';
+    button.addEventListener('click', function () {
+      button.disabled = true;
+      // The settings the game wrote as it ended go into the store first
+      // (a store that does not answer is not waited for long).
+      var reload = function () { location.reload(); };
+      if (Module.klobWhenKept)
+        Module.klobWhenKept(reload);
+      setTimeout(reload, Module.klobWhenKept ? 2000 : 0);
+    });
+    notice.appendChild(button);
+    button.focus();
+    if (window.klobSay)
+      klobSay(text + ' Play again: press Return.');
   }
 
-  window.addEventListener('resize', fit);
-  window.addEventListener('orientationchange', fit);
-  if (window.visualViewport)
-    window.visualViewport.addEventListener('resize', fit);
-  document.addEventListener('fullscreenchange', fit);
-  fit();
+  // Keys reach the game while its canvas has the focus (pre.js): a click or
+  // a touch on the game gives it the focus, as it has when the page opens.
+  canvas.addEventListener('pointerdown', function () {
+    canvas.focus({preventScroll: true});
+  });
 
   // ---------------------------------------------------------- controls
 
@@ -149,17 +84,16 @@
     // No emulated mouse, double-tap zoom, long-press menu or focus.
     button.addEventListener('touchstart', function (e) { e.preventDefault(); }, {passive: false});
     button.addEventListener('contextmenu', function (e) { e.preventDefault(); });
-    button.addEventListener('click', function (e) { e.preventDefault(); });
+    // A keyboard's Return or Space on a focused button: a press and a
+    // release.
+    button.addEventListener('click', function (e) {
+      e.preventDefault();
+      if (e.detail !== 0 || !window.Module || !Module.klobControl)
+        return;
+      Module.klobControl(name, true);
+      setTimeout(function () { Module.klobControl(name, false); }, 100);
+    });
   });
-
-  // The first touch anywhere shows the controls, on a device that did not
-  // say it has a touch screen.
-  window.addEventListener('touchstart', function () {
-    if (!touch) {
-      touch = true;
-      fit();
-    }
-  }, {passive: true, capture: true});
 
   // Nothing over the game scrolls the page or opens a menu.
   stage.addEventListener('contextmenu', function (e) { e.preventDefault(); });
@@ -174,7 +108,8 @@
   if (!canFullscreen)
     fullscreen.hidden = true;
   fullscreen.addEventListener('click', function () {
-    fullscreen.blur();
+    // Back to the game, which has the keys.
+    canvas.focus({preventScroll: true});
     if (document.fullscreenElement || document.webkitFullscreenElement) {
       (document.exitFullscreen || document.webkitExitFullscreen).call(document);
       return;
@@ -183,7 +118,7 @@
                                          : root.webkitRequestFullscreen();
     Promise.resolve(request).then(function () {
       // Where the browser lets a page hold the screen sideways.
-      if (touch && screen.orientation && screen.orientation.lock)
+      if (klobLayout.touch() && screen.orientation && screen.orientation.lock)
         return screen.orientation.lock('landscape');
     }).catch(function () {
       // full screen or the orientation refused: the page stays as it is
@@ -238,6 +173,54 @@
     onAbort: function () { show('KLOB stopped with an error (see the console).', true); }
   };
 
+  // The game is fetched and run once the page has been painted: the page
+  // shows at once, the game as soon as it can. Its code and data are
+  // fetched beside its script rather than after it.
+  function preload(file, kind, type) {
+    var link = document.createElement('link');
+    link.rel = 'preload';
+    link.href = file + '?v=' + VERSION;
+    link.as = kind;
+    if (type)
+      link.type = type;
+    if (kind === 'fetch')
+      link.crossOrigin = 'anonymous';
+    document.head.appendChild(link);
+  }
+
+  function run() {
+    preload('klob.wasm', 'fetch', 'application/wasm');
+    preload('klob.data', 'fetch');
+    var script = document.createElement('script');
+    script.src = 'klob.js?v=' + VERSION;
+    script.onerror = function () {
+      show('KLOB could not be loaded. Check the connection, then try again.', true);
+    };
+    document.body.appendChild(script);
+  }
+  // At the first contentful paint, as the browser reports it (or at the
+  // next frame where it does not, and at the latest after a second: a page
+  // opened behind another tab paints nothing).
+  var ran = false;
+  function runOnce() {
+    if (!ran) {
+      ran = true;
+      setTimeout(run, 0);
+    }
+  }
+  var types = window.PerformanceObserver && PerformanceObserver.supportedEntryTypes;
+  if (types && types.indexOf('paint') >= 0) {
+    new PerformanceObserver(function (list, observer) {
+      if (list.getEntriesByName('first-contentful-paint').length) {
+        observer.disconnect();
+        runOnce();
+      }
+    }).observe({type: 'paint', buffered: true});
+    setTimeout(runOnce, 1000);
+  } else {
+    requestAnimationFrame(runOnce);
+  }
+
   // The title is up at the first frame after the start-up.
   function started() {
     if (!window.Module.calledRun) {
@@ -245,6 +228,10 @@
       return;
     }
     notice.hidden = true;
+    // The game has the focus as it starts (the canvas's autofocus may not
+    // have been applied), unless the visitor has moved it meanwhile.
+    if (!document.activeElement || document.activeElement === document.body)
+      canvas.focus({preventScroll: true});
     requestAnimationFrame(function () {
       window.klobTitleAt = performance.now();
       keepOffline();

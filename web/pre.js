@@ -2,8 +2,8 @@
 // klob-config, the folder the browser keeps, the sound effects decoded while
 // the media are unpacked, and the keys left to the browser.
 
-// IMG_Load decodes the images itself, and the mixer decodes sounds through
-// Web Audio; the toolchain's own <img>/<audio> preloading stays off.
+// The images and the sounds are decoded below (IMG_Load and the mixer take
+// them from there); the toolchain's own <img>/<audio> preloading stays off.
 Module['noImageDecoding'] = true;
 Module['noAudioDecoding'] = true;
 
@@ -11,6 +11,12 @@ var KLOB_HOME = '/klob';
 var KLOB_SAVE = '/klob-save';
 var KLOB_CONFIG = 'klob-config';
 var KLOB_CLOSING = 'klob-config-at-close';
+
+// Each file handed to the browser's decoders in a task of its own, rather
+// than all in the one that unpacks the media.
+function klobLater(work) {
+  setTimeout(work, 0);
+}
 
 // The effects, decoded before main runs, by file name (see mixer.js).
 Module['klobSounds'] = {};
@@ -48,19 +54,42 @@ Module['preloadPlugins'].push({
   'canHandle': function (name) {
     return /\.wav$/i.test(name);
   },
-  'handle': function (bytes, name, onload, onerror) {
+  'handle': function (bytes, name, onload) {
     var decoder = Module['klobDecoder']();
     if (!decoder) {
       onload(bytes);
       return;
     }
-    // decodeAudioData takes the buffer over: it gets a copy.
-    var copy = bytes.slice().buffer;
-    decoder.decodeAudioData(copy, function (buffer) {
-      Module['klobSounds'][name] = buffer;
-      onload(bytes);
-    }, function () {
-      onload(bytes);
+    klobLater(function () {
+      // decodeAudioData takes the buffer over: it gets a copy.
+      var copy = bytes.slice().buffer;
+      decoder.decodeAudioData(copy, function (buffer) {
+        Module['klobSounds'][name] = buffer;
+        onload(bytes);
+      }, function () {
+        onload(bytes);
+      });
+    });
+  }
+});
+
+// The images, decoded by the browser as the media are unpacked (away from
+// the page's thread), each into the bitmap IMG_Load takes for that file;
+// the start-up then only copies them, in a shorter task. An image the
+// browser does not decode so is left to IMG_Load's own decoder.
+Module['preloadPlugins'].push({
+  'canHandle': function (name) {
+    return /\.png$/i.test(name) && typeof createImageBitmap == 'function';
+  },
+  'handle': function (bytes, name, onload) {
+    klobLater(function () {
+      var blob = new Blob([bytes], {type: 'image/png'});
+      createImageBitmap(blob, {premultiplyAlpha: 'none', colorSpaceConversion: 'none'}).then(function (bitmap) {
+        Module['preloadedImages'][name] = bitmap;
+        onload(bytes);
+      }, function () {
+        onload(bytes);
+      });
     });
   }
 });
@@ -125,20 +154,45 @@ Module['onRuntimeInitialized'] = function () {
   });
 };
 
-// Keys the browser keeps: the function keys (reload, full screen, developer
-// tools) and Ctrl or Cmd with a character (reload, close, zoom, ...). The
-// game hears every other key, also when the browser would scroll.
+// Keys the game hears: those pressed while its canvas has the focus, but
+// for the ones the browser keeps: Tab and Shift+Tab, which move the focus
+// through the page, the function keys (reload, full screen, developer
+// tools) and Ctrl or Cmd with a character (reload, close, zoom, ...).
+// Elsewhere on the page the keys are the page's (scrolling, the buttons).
+// A key the game heard go down it hears come up, wherever the focus is by
+// then; when the canvas loses the focus, every key it holds comes up.
 function klobBrowserKey(event) {
-  if (/^F\d+$/.test(event.key))
+  if (event.key === 'Tab' || /^F\d+$/.test(event.key))
     return true;
   return (event.ctrlKey || event.metaKey) && event.key.length === 1 && event.key !== ' ';
 }
 
+// Key code: location, of each key down that the game heard.
+var klobKeysHeld = {};
+
 Module['keyboardListeningElement'] = {
   addEventListener: function (type, listener) {
+    var canvas = Module['canvas'];
     document.addEventListener(type, function (event) {
-      if (!klobBrowserKey(event))
-        listener(event);
+      if (type === 'keyup') {
+        if (event.keyCode in klobKeysHeld) {
+          delete klobKeysHeld[event.keyCode];
+          listener(event);
+        }
+        return;
+      }
+      if (document.activeElement !== canvas || klobBrowserKey(event))
+        return;
+      if (type === 'keydown')
+        klobKeysHeld[event.keyCode] = event.location;
+      listener(event);
+    });
+    if (type !== 'keyup')
+      return;
+    canvas.addEventListener('blur', function () {
+      for (var code in klobKeysHeld)
+        listener({type: 'keyup', keyCode: +code, location: klobKeysHeld[code], preventDefault: function () {}});
+      klobKeysHeld = {};
     });
   }
 };

@@ -1,21 +1,24 @@
-# Writes the page, its script, the web app manifest and the service worker
-# into BIN, each with @KLOB_VERSION@ replaced by the build's version: the
+# Writes the page, its scripts, the web app manifest and the service worker
+# into SITE, each with @KLOB_VERSION@ replaced by the build's version: the
 # first 16 hex digits of a SHA-256 over every file the page loads. The
-# service worker also gets @KLOB_FILES@, the files it keeps at install.
-#   cmake -DSRC=<web/> -DBIN=<build-web/> -P stamp.cmake
+# page gets its layout script inline (@KLOB_LAYOUT@), so that its first
+# paint is already laid out; the service worker gets @KLOB_FILES@, the
+# files it keeps at install.
+#   cmake -DSRC=<web/> -DSITE=<build-web/site/> -P stamp.cmake
 
 set(core klob.js klob.wasm klob.data icon.png icons/icon-192.png icons/icon-512.png)
-file(GLOB rules RELATIVE "${BIN}" "${BIN}/rules/*.png")
-file(GLOB music RELATIVE "${BIN}" "${BIN}/media/*.ogg")
+file(GLOB rules RELATIVE "${SITE}" "${SITE}/rules/*.png")
+file(GLOB music RELATIVE "${SITE}" "${SITE}/media/*.ogg")
 list(SORT rules)
 list(SORT music)
+set(sources index.html layout.js page.js status.js sw.js manifest.webmanifest)
 
 set(sums "")
 foreach(f ${core} ${rules} ${music})
-  file(SHA256 "${BIN}/${f}" sum)
+  file(SHA256 "${SITE}/${f}" sum)
   string(APPEND sums "${f} ${sum}\n")
 endforeach()
-foreach(f index.html page.js sw.js manifest.webmanifest)
+foreach(f ${sources})
   file(SHA256 "${SRC}/${f}" sum)
   string(APPEND sums "${f} ${sum}\n")
 endforeach()
@@ -23,20 +26,19 @@ string(SHA256 version "${sums}")
 string(SUBSTRING "${version}" 0 16 version)
 
 # Kept at install: everything but the music, which is kept as it is
-# fetched. Versioned names, as the page asks for them.
-set(files "\"./\"")
-foreach(f index.html page.js manifest.webmanifest ${core} ${rules})
-  if(f MATCHES "^klob\\.|^page\\.js$")
-    string(APPEND files ",\n  \"${f}?v=${version}\"")
-  else()
-    string(APPEND files ",\n  \"${f}\"")
-  endif()
+# fetched. Every file but the page and the manifest carries the version,
+# as the page asks for it.
+set(files "\"./\",\n  \"index.html\",\n  \"manifest.webmanifest\"")
+foreach(f page.js status.js ${core} ${rules})
+  string(APPEND files ",\n  \"${f}?v=${version}\"")
 endforeach()
 
-foreach(f index.html page.js sw.js manifest.webmanifest)
+file(READ "${SRC}/layout.js" layout)
+foreach(f index.html page.js status.js sw.js manifest.webmanifest)
   file(READ "${SRC}/${f}" text)
+  string(REPLACE "@KLOB_LAYOUT@" "${layout}" text "${text}")
   string(REPLACE "@KLOB_VERSION@" "${version}" text "${text}")
   string(REPLACE "@KLOB_FILES@" "${files}" text "${text}")
-  file(WRITE "${BIN}/${f}" "${text}")
+  file(WRITE "${SITE}/${f}" "${text}")
 endforeach()
-file(WRITE "${BIN}/version.txt" "${version}\n")
+file(WRITE "${SITE}/version.txt" "${version}\n")

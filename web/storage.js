@@ -3,12 +3,22 @@
 
 mergeInto(LibraryManager.library, {
   $KlobStore__deps: ['$FS', '$IDBFS'],
+  // The page's Play again waits for the copy the game's end started.
+  $KlobStore__postset: "Module['klobWhenKept'] = function (done) { KlobStore.whenKept(done); };",
   $KlobStore: {
     folder: '/klob-save',
     file: '/klob-save/klob-config',
     closing: 'klob-config-at-close',   // localStorage key, read by pre.js
     busy: false,
     again: false,
+    waiting: [],
+
+    whenKept: function (done) {
+      if (KlobStore.busy)
+        KlobStore.waiting.push(done);
+      else
+        done();
+    },
 
     // One copy into the store at a time; a write during one is copied after.
     sync: function () {
@@ -24,9 +34,11 @@ mergeInto(LibraryManager.library, {
         if (KlobStore.again) {
           KlobStore.again = false;
           KlobStore.sync();
-        } else if (Module['onConfigKept']) {
-          Module['onConfigKept']();
+          return;
         }
+        if (Module['onConfigKept'])
+          Module['onConfigKept']();
+        KlobStore.waiting.splice(0).forEach(function (done) { done(); });
       });
     }
   },

@@ -89,6 +89,40 @@ extern "C" EMSCRIPTEN_KEEPALIVE int klob_binding(int index)
     return shell.opt && index >= 0 && index < 5 ? shell.opt->GetKey(index) : 0;
 }
 
+// What the page's live region says (web/status.js): whether a game is on
+// (also while paused), its kind, its score, the high-score name entry, and
+// the announcement at the top left of the play screen with the time it
+// was last put up.
+extern "C" EMSCRIPTEN_KEEPALIVE int klob_in_game()
+{
+    return shell.opt && !ended && shell.inGame;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int klob_time_limit()
+{
+    return shell.marathonMode ? 0 : (int)(shell.timeLimit / 60000);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int klob_score()
+{
+    return shell.score;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int klob_name_entry()
+{
+    return shell.opt && !ended && shell.nameEntry;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* klob_message()
+{
+    return shell.messageText && shell.messageText->text ? shell.messageText->text : "";
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE unsigned klob_message_at()
+{
+    return shell.messageShownAt;
+}
+
 int main(int, char**)
 {
     start_sdl();

@@ -180,8 +180,10 @@ class Chromium:
         if not binary:
             raise FileNotFoundError("chromium is not installed (scripts/deps.sh installs it)")
         self.profile = tempfile.mkdtemp(prefix="klob-web-")
+        # Chromium's sandbox does not start as root.
+        sandbox = ["--no-sandbox"] if os.geteuid() == 0 else []
         self.proc = subprocess.Popen(
-            [binary, "--headless", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage", "--no-first-run",
+            [binary, "--headless", *sandbox, "--disable-gpu", "--disable-dev-shm-usage", "--no-first-run",
              "--no-default-browser-check", "--disable-extensions", "--mute-audio",
              "--remote-debugging-address=127.0.0.1", "--remote-debugging-port=0",
              f"--user-data-dir={self.profile}", f"--window-size={width},{height}",

@@ -1,7 +1,7 @@
 """The browser build as the visitors of a link meet it: a phone held either
-way with touch only, a page hidden during play, a slow link, a second visit
-offline, a pad connected after the page has loaded, and a mouse wheel over
-the game. Each check runs in a Chromium of its own (its own profile, so its
+way with touch only, a page hidden during play, a page left and come back
+to, a slow link, a second visit offline, a pad connected after the page has
+loaded, and a mouse wheel over the game. Each check runs in a Chromium of its own (its own profile, so its
 own storage and service worker), driven through DevTools emulation."""
 
 import base64
@@ -12,6 +12,7 @@ import tempfile
 import time
 
 import cdp
+import host
 import png
 
 # The phones: CSS pixels and device pixels per CSS pixel.
@@ -26,6 +27,17 @@ TITLE, PLAY = 0, 1
 
 # The well: cells of 8 pixels, 10 across and 20 down from (120, 40).
 WELL_X, WELL_Y, CELL = 120, 40, 8
+
+# Layout shifts since the page was opened, kept as they come.
+SHIFTS = """(function () {
+  window.klobShifts = [];
+  new PerformanceObserver(function (list) {
+    list.getEntries().forEach(function (e) {
+      if (!e.hadRecentInput)
+        klobShifts.push(e.value);
+    });
+  }).observe({type: 'layout-shift', buffered: true});
+})();"""
 
 THROTTLED = {"offline": False, "latency": 150, "downloadThroughput": 1.6e6 / 8,
              "uploadThroughput": 0.75e6 / 8}
@@ -188,8 +200,11 @@ def touch_play(s, url, size, name):
     """A phone with touch only: everything in view, a game started, a piece
     moved and rotated (also with the d-pad held), paused and resumed."""
     phone(s, size)
+    s.page.send("Page.addScriptToEvaluateOnNewDocument", source=SHIFTS)
     settings(s, url, PIECE_IGNORES_BALL)
     s.page.pump(0.5)
+    shifts = s.page.evaluate("klobShifts")
+    s.check(sum(shifts) == 0, f"{name}: the page's layout did not shift as it loaded ({shifts})")
     width, height = size
     view = s.page.evaluate("({w: innerWidth, h: innerHeight})")
     s.check(view["w"] == width and view["h"] == height, f"{name}: the page is {width}x{height} CSS pixels")
@@ -429,11 +444,35 @@ def hidden(s, url):
     s.check(wait_screen(s, PLAY, "play"), "hidden: ESC resumes the game")
 
 
+def back_forward(s, url):
+    """Away to another page and back: the browser keeps the page (its
+    back/forward cache takes no page with an unload listener), and the
+    game comes back paused, as a hidden page does."""
+    s.load(url)
+    s.key("Enter")
+    s.check(wait_screen(s, PLAY, "play"), "back and forward: a game runs")
+    s.page.evaluate("window.klobKept = true")
+    # The other page is a plain file of the site; its icon is not there.
+    s.blocked = ["favicon.ico"]
+    s.page.send("Page.navigate", url=url.replace("index.html", "version.txt"))
+    s.page.pump(1.0)
+    history = s.page.send("Page.getNavigationHistory")
+    s.page.send("Page.navigateToHistoryEntry", entryId=history["entries"][history["currentIndex"] - 1]["id"])
+    s.page.pump(1.0)
+    kept = s.page.evaluate("window.klobKept === true")
+    s.check(kept and screen(s) == TITLE, "back and forward: the page is the one left, its game paused "
+                                         f"(kept: {kept}, screen {screen(s)})")
+    s.key("Escape")
+    s.check(wait_screen(s, PLAY, "play"), "back and forward: Esc resumes the game")
+
+
 def title_time(s, url, conditions, what):
     """Seconds from navigation to the first title frame, and the bytes
     loaded before it, on a first visit over the given link."""
     s.page.send("Network.emulateNetworkConditions", **conditions)
     s.load(url, timeout=120)
+    shifts = s.page.evaluate("klobShifts")
+    s.check(sum(shifts) == 0, f"{what}: the page's layout did not shift as it loaded ({shifts})")
     title = None
     end = time.monotonic() + 60
     while time.monotonic() < end and not title:
@@ -467,6 +506,7 @@ def throttled(visit_class, url, results):
         # service worker.
         s.page.send("Network.setCacheDisabled", cacheDisabled=True)
         s.page.send("Network.setBypassServiceWorker", bypass=True)
+        s.page.send("Page.addScriptToEvaluateOnNewDocument", source=SHIFTS)
         results["fast"] = title_time(s, url, FAST, "fast")
         seconds = results["throttled"] = title_time(s, url, THROTTLED, "throttled")
         s.check(0 < seconds <= TITLE_GOAL,
@@ -595,14 +635,12 @@ def no_music(s, url):
 def update(visit_class, root):
     """A new build served where an old one was kept: the new version takes
     over at the next visit, in one piece, and the old cache is gone."""
-    import web_test
     folder = tempfile.mkdtemp(prefix="klob-update-")
     site = os.path.join(folder, "site")
-    shutil.copytree(root, site, ignore=shutil.ignore_patterns("CMakeFiles", "test", "*.cmake",
-                                                              "CMakeCache.txt", "Makefile"))
+    shutil.copytree(root, site)
     old = open(os.path.join(site, "version.txt")).read().strip()
     new = "f" * len(old)
-    server = web_test.serve(site)
+    server = host.serve(site)
     url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
     v = visit_class()
     s = v.s
@@ -616,7 +654,7 @@ def update(visit_class, root):
             s.page.pump(0.2)
         s.check(s.page.evaluate("caches.keys()") == ["klob-" + old], f"update: the first build is kept ({old})")
         # The next build: every versioned file under the new version.
-        for name in ("index.html", "page.js", "sw.js", "version.txt"):
+        for name in ("index.html", "page.js", "sw.js", "manifest.webmanifest", "version.txt"):
             path = os.path.join(site, name)
             text = open(path).read()
             with open(path, "w") as f:

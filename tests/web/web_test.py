@@ -1,34 +1,39 @@
 #!/usr/bin/env python3
-"""The browser build played in headless Chromium, as a player would: the
-title screen, a game of a few seconds (with a screenshot of the play screen
-left in BUILD/test/), a setting changed and found again after a reload, a
-marathon game played to its end and a name entered in the high-score table,
-which is in the browser's storage at once and after another reload; then
-the visits of visitor.py (phones with touch in both orientations, a hidden
-page, a pad, the wheel, a throttled and an offline load). Any uncaught
+"""The browser build's site (BUILD_WEB_DIR/site/), served as a static host
+would serve it (host.py), played in headless Chromium as a player would:
+the title screen, a game of a few seconds (with a screenshot of the play
+screen left in BUILD_WEB_DIR/test/), a setting changed and found again
+after a reload, a marathon game played to its end and a name entered in the
+high-score table, which is in the browser's storage at once and after
+another reload, with what the live region said on the way; then the visits
+of visitor.py (phones with touch in both orientations, a hidden page, a
+page left and come back to, a pad, the wheel, a throttled and an offline
+load) and of access.py (the keyboard, a screen reader's view, the rules
+said, quitting); then Lighthouse (lighthouse.py) and Firefox ESR
+(firefox.js), with the npm tools in BUILD_WEB_DIR/tools/. Any uncaught
 error, console error or failed load on a page fails the test.
 
 usage: web_test.py BUILD_WEB_DIR [MEDIA_DIR]"""
 
 import base64
-import functools
-import http.server
 import os
 import sys
-import threading
 import time
 
 # No __pycache__ beside the sources.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import cdp  # noqa: E402
+import access  # noqa: E402
+import firefox  # noqa: E402
+import host  # noqa: E402
+import lighthouse  # noqa: E402
 import png  # noqa: E402
 import visitor  # noqa: E402
 
 # DOM key codes and names of the keys the test presses.
 KEYS = {
-    "Enter": 13, "Escape": 27, "Space": 32, "ArrowLeft": 37, "ArrowUp": 38,
-    "ArrowRight": 39, "ArrowDown": 40,
+    "Tab": 9, "Enter": 13, "Escape": 27, "Space": 32, "PageDown": 34, "ArrowLeft": 37,
+    "ArrowUp": 38, "ArrowRight": 39, "ArrowDown": 40,
 }
 
 # Screen furniture and where the game draws it (media/graphics.cpp).
@@ -50,22 +55,6 @@ class Failure(Exception):
     pass
 
 
-class Quiet(http.server.SimpleHTTPRequestHandler):
-    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
-                          **{".wasm": "application/wasm", ".js": "text/javascript",
-                             ".data": "application/octet-stream"})
-
-    def log_message(self, *args):
-        pass
-
-
-def serve(root):
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
-                                             functools.partial(Quiet, directory=root))
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
-
-
 class Session:
     def __init__(self, page, media, shots):
         self.page = page
@@ -78,9 +67,14 @@ class Session:
 
     # ------------------------------------------------------------ page
 
+    def events(self):
+        """The page's events so far (none for the checks made outside a
+        page of this session's, as Lighthouse's and Firefox's)."""
+        return self.page.events if self.page else []
+
     def console_lines(self):
         lines = []
-        for e in self.page.events:
+        for e in self.events():
             if e["method"] == "Runtime.consoleAPICalled":
                 lines.append(" ".join(str(a.get("value", a.get("description", "")))
                                       for a in e["params"]["args"]))
@@ -88,7 +82,7 @@ class Session:
 
     def warnings(self):
         found = []
-        for e in self.page.events:
+        for e in self.events():
             m, p = e["method"], e["params"]
             if m == "Runtime.consoleAPICalled" and p["type"] == "warning":
                 found.append(" ".join(str(a.get("value", "")) for a in p["args"]))
@@ -98,7 +92,7 @@ class Session:
 
     def errors(self):
         found = []
-        for e in self.page.events:
+        for e in self.events():
             m, p = e["method"], e["params"]
             if m == "Runtime.exceptionThrown":
                 d = p["exceptionDetails"]
@@ -112,6 +106,11 @@ class Session:
                     continue
                 found.append(f"{p['entry']['source']}: {p['entry']['text']} {url}")
         return found
+
+    def said(self):
+        """What the live region has said since the page was opened (the
+        visit listens with access.LISTEN)."""
+        return self.page.evaluate("window.klobSaid || []")
 
     def started(self, since, timeout=60):
         """Waits for the game's "Starting Loop" after event number since."""
@@ -132,18 +131,20 @@ class Session:
         self.page.send("Page.reload")
         self.started(since)
 
-    def key(self, name, hold=0.05, after=0.08):
+    def key(self, name, hold=0.05, after=0.08, shift=False):
         code = KEYS.get(name) or ord(name.upper())
         text = {"Enter": "\r", "Space": " "}.get(name, name if len(name) == 1 else "")
         key = " " if name == "Space" else name
         dom_code = "Key" + name.upper() if len(name) == 1 else name
+        modifiers = 8 if shift else 0
         self.page.send("Input.dispatchKeyEvent", type="rawKeyDown", key=key, code=dom_code,
-                       windowsVirtualKeyCode=code, nativeVirtualKeyCode=code)
+                       windowsVirtualKeyCode=code, nativeVirtualKeyCode=code, modifiers=modifiers)
         if text:
-            self.page.send("Input.dispatchKeyEvent", type="char", key=key, code=dom_code, text=text)
+            self.page.send("Input.dispatchKeyEvent", type="char", key=key, code=dom_code, text=text,
+                           modifiers=modifiers)
         self.page.pump(hold)
         self.page.send("Input.dispatchKeyEvent", type="keyUp", key=key, code=dom_code,
-                       windowsVirtualKeyCode=code, nativeVirtualKeyCode=code)
+                       windowsVirtualKeyCode=code, nativeVirtualKeyCode=code, modifiers=modifiers)
         self.page.pump(after)
 
     def keys(self, *names):
@@ -226,7 +227,21 @@ def open_sound_line(s):
     return ink(s.canvas(), SOUND_LINE)
 
 
+def said_in_order(said, expected):
+    """Whether the live region said each of expected (parts of its lines),
+    in that order."""
+    at = 0
+    for part in expected:
+        while at < len(said) and part not in said[at]:
+            at += 1
+        if at == len(said):
+            return False
+        at += 1
+    return True
+
+
 def play(s, url):
+    s.page.send("Page.addScriptToEvaluateOnNewDocument", source=access.LISTEN)
     s.load(url)
     s.check(s.page.evaluate("Module.klobAudioState()") == "none",
             "no sound is started before the first key")
@@ -253,6 +268,10 @@ def play(s, url):
     # page going away is the window closing, which writes the settings.
     # Esc pauses; "End Current Game" gives back the title menu of no game.
     s.keys("Escape", "ArrowDown", "Enter")
+    said = s.said()
+    s.check(said_in_order(said, ["Loading KLOB", "KLOB is ready", "Marathon game started.",
+                                 "Paused", "Game ended"]),
+            f"the live region says the loading, the title, the start, the pause and the end ({said})")
     on = open_sound_line(s)
     s.key("Enter")
     s.page.pump(0.3)
@@ -290,6 +309,11 @@ def play(s, url):
         s.page.pump(0.2)
     s.check(": web" in stored,
             "the name entered in the high-score table is in the browser's storage at once")
+    score = s.page.evaluate("Module._klob_score()")
+    said = s.said()
+    s.check(said_in_order(said, ["Marathon game started.", f"Game over. Score: {score}.",
+                                 f"New high score: {score}.", "Your name is in the high-score table."]),
+            f"the live region says the game over with the score and the new high score ({said})")
     s.reload()
     s.check(": web" in s.config() and "soundfx = 0" in s.config(),
             "the high score and the setting are there after another reload")
@@ -299,17 +323,19 @@ def main():
     if len(sys.argv) < 2:
         print(__doc__)
         return 2
-    root = os.path.abspath(sys.argv[1])
+    build = os.path.abspath(sys.argv[1])
+    root = os.path.join(build, "site")
     media = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else \
-        os.path.join(os.path.dirname(root), "build", "media")
+        os.path.join(os.path.dirname(build), "build", "media")
     for needed in ("index.html", "klob.js", "klob.wasm", "klob.data"):
         if not os.path.exists(os.path.join(root, needed)):
             print(f"web test: {needed} is missing in {root}: run make web")
             return 1
-    shots = os.path.join(root, "test")
+    shots = os.path.join(build, "test")
     os.makedirs(shots, exist_ok=True)
+    tools = os.path.join(build, "tools", "node_modules")
 
-    server = serve(root)
+    server = host.serve(root)
     url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
     sessions = []
     failed = None
@@ -327,25 +353,36 @@ def main():
         finally:
             v.close()
 
+    outside = Session(None, media, shots)
+    sessions.append(outside)
+
     try:
         runs = [
             ("desktop", lambda: visit(play, url)),
+            ("keyboard", lambda: visit(access.keyboard, url)),
+            ("quit", lambda: visit(access.quit, url)),
+            ("rules", lambda: visit(access.rules, url)),
             ("portrait", lambda: visit(visitor.touch_play, url, visitor.PORTRAIT, "portrait")),
             ("landscape", lambda: visit(visitor.touch_play, url, visitor.LANDSCAPE, "landscape")),
             ("sizes", lambda: visit(visitor.sizes, url)),
             ("wheel", lambda: visit(visitor.wheel, url)),
             ("hidden", lambda: visit(visitor.hidden, url)),
+            ("back", lambda: visit(visitor.back_forward, url)),
             ("pad", lambda: visit(visitor.pad, url)),
             ("nomusic", lambda: visit(visitor.no_music, url)),
             ("update", lambda: visitor.update(Visit, root)),
             ("offline", lambda: visitor.offline(Visit, url)),
             ("throttled", lambda: visitor.throttled(Visit, url, results)),
+            ("lighthouse", lambda: lighthouse.judge(outside, tools, url)),
+            ("firefox", lambda: firefox.play(outside, tools, url)),
         ]
         # KLOB_WEB_ONLY=portrait,pad runs only those.
         only = [n for n in os.environ.get("KLOB_WEB_ONLY", "").split(",") if n]
         for name, run in runs:
             if not only or name in only:
+                started = time.monotonic()
                 run()
+                print(f"({name}: {time.monotonic() - started:.1f} s)")
     except (Failure, TimeoutError, RuntimeError, ConnectionError) as e:
         failed = str(e)
     finally:
@@ -355,19 +392,17 @@ def main():
     for s in sessions:
         for warning in s.warnings():
             print("page warning:", warning)
-    s = sessions[-1] if sessions else None
-    if s and not failed and not errors:
+    s = sessions[-1]
+    if not failed and not errors:
         s.check(True, "no uncaught error on the pages' consoles")
     if failed or errors:
         if failed:
             print("FAIL -", failed)
         for e in errors:
             print("FAIL - page error:", e)
-        if s:
-            print("last console lines:")
-            lines = [line for line in s.console_lines()]
-            for line in lines[-30:]:
-                print("   ", line)
+        print("last console lines:")
+        for line in s.console_lines()[-30:]:
+            print("   ", line)
     passed = sum(x.checked for x in sessions)
     print(f"web: {passed} passed, {1 if (failed or errors) else 0} failed")
     return 1 if (failed or errors) else 0

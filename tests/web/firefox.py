@@ -1,0 +1,26 @@
+"""The second engine: firefox.js plays the page in Firefox ESR through
+WebDriver BiDi (npm's puppeteer-core, from the test's own node_modules);
+its checks count with the others, and its first failure fails the test."""
+
+import os
+import subprocess
+
+SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "firefox.js")
+
+
+def play(s, tools, url):
+    if not os.path.exists("/usr/bin/firefox-esr"):
+        raise RuntimeError("firefox-esr is not installed (scripts/deps.sh installs it)")
+    env = dict(os.environ, NODE_PATH=tools)
+    run = subprocess.run(["node", SCRIPT, url, s.shots], env=env, stdin=subprocess.DEVNULL,
+                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, timeout=600)
+    failures = []
+    for line in run.stdout.splitlines():
+        if line.startswith("ok - "):
+            s.check(True, line[5:])
+        elif line.startswith("FAIL - "):
+            failures.append(line[7:])
+        else:
+            print(line)
+    if failures or run.returncode:
+        raise RuntimeError("; ".join(failures) or f"firefox.js ended with status {run.returncode}")
