@@ -135,6 +135,7 @@ int main(int, char**)
 #else
 
 #include "klob/cmdline.h"
+#include "klob/lock.h"
 #include "klob/session.h"
 
 int main(int argc, char** argv)
@@ -151,6 +152,8 @@ int main(int argc, char** argv)
     session_end(g);
     shell_shutdown(g);
     SDL_Quit();
+    // The menu program is not a game: it leaves no lock file on the card.
+    session_lock().Release();
     return hand_over_to_menu("/usr/gp2x", "/usr/gp2x/gp2xmenu");
 }
 
