@@ -234,10 +234,8 @@ bool desktop_setup(char* driver, size_t size)
         // Without a graphics card OpenGL is Mesa's software rasteriser,
         // which spends a third of a core scaling 320x240 to 960x720 at
         // 60 Hz; SDL's own software renderer needs a tenth (it cannot
-        // wait for the display, which the pacing then does). Before 2.0.16
-        // SDL 2 scales unevenly in software at 3x: OpenGL it is there.
-        if (!gpu_present("/dev/dri") && !getenv("SDL_RENDER_DRIVER") &&
-            sdl2_software_scaling_exact()) {
+        // wait for the display, which the pacing then does).
+        if (!gpu_present("/dev/dri") && !getenv("SDL_RENDER_DRIVER")) {
             default_setting("SDL_RENDER_DRIVER", "software");
             default_setting("SDL_FRAMEBUFFER_ACCELERATION", "0");
         }

@@ -11,9 +11,8 @@
 // nearest-neighbour scaling, presentation synced to the display, pads
 // through the game-controller mapping, and relative mouse motion in the
 // pointer's own pixels (so the paddles feel the same at any scale), and
-// SDL's software renderer where there is no graphics card and SDL 2 scales
-// exactly in software. Also tells the pad translation which button order
-// the joysticks will have.
+// SDL's software renderer where there is no graphics card. Also tells the
+// pad translation which button order the joysticks will have.
 // False when the run needs a desktop (below) and no display answered
 // within VIDEO_WAIT_MS; the last driver SDL found instead is then in
 // driver.

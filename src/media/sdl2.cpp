@@ -10,11 +10,6 @@ const Sdl2* sdl2()
     return nullptr;
 }
 
-bool sdl2_software_scaling_exact()
-{
-    return true;
-}
-
 void* sdl2_window()
 {
     return nullptr;
@@ -39,7 +34,6 @@ const Sdl2* sdl2()
     void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
     if (!library)
         return nullptr;
-    look_up(library, "SDL_GetVersion", calls.GetVersion);
     look_up(library, "SDL_GetDisplayBounds", calls.GetDisplayBounds);
     look_up(library, "SDL_GetDisplayUsableBounds", calls.GetDisplayUsableBounds);
     look_up(library, "SDL_GetDesktopDisplayMode", calls.GetDesktopDisplayMode);
@@ -53,16 +47,6 @@ const Sdl2* sdl2()
     look_up(library, "SDL_RenderGetScale", calls.RenderGetScale);
     found = true;
     return &calls;
-}
-
-bool sdl2_software_scaling_exact()
-{
-    const Sdl2* s = sdl2();
-    if (!s || !s->GetVersion)
-        return true;
-    Sdl2Version v = {0, 0, 0};
-    s->GetVersion(&v);
-    return v.major > 2 || (v.major == 2 && (v.minor > 0 || v.patch >= 16));
 }
 
 void* sdl2_window()

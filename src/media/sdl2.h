@@ -8,10 +8,6 @@
 
 #include <SDL.h>
 
-struct Sdl2Version {
-    Uint8 major, minor, patch;
-};
-
 struct Sdl2Rect {
     int x, y, w, h;
 };
@@ -43,7 +39,6 @@ enum {
 };
 
 struct Sdl2 {
-    void (*GetVersion)(Sdl2Version* version);
     int (*GetDisplayBounds)(int display, Sdl2Rect* rect);
     int (*GetDisplayUsableBounds)(int display, Sdl2Rect* rect);
     int (*GetDesktopDisplayMode)(int display, Sdl2DisplayMode* mode);
@@ -59,13 +54,6 @@ struct Sdl2 {
 
 // The calls, once sdl12-compat has loaded SDL 2 (it does when SDL starts).
 const Sdl2* sdl2();
-
-// Whether SDL 2's software renderer shows a whole-number scale exactly.
-// Before 2.0.16 its nearest-pixel scaling steps to each next pixel of the
-// picture one screen pixel late: at 3x the first row and column come out 4
-// pixels wide and the last 2 (at 2x and 4x the steps are exact). True
-// without SDL 2.
-bool sdl2_software_scaling_exact();
 
 // sdl12-compat's one SDL 2 window, which holds the game's screen; null
 // before a video mode is set, or without sdl12-compat.
