@@ -15,13 +15,6 @@ ARCH := armhf
 endif
 HANDHELD_ARCHES = armhf arm64
 
-# Left out on the port's libraries until they are rewritten: the failed-blit
-# tests fail a blit by locking the screen, which sdl12-compat 1.2.68 only
-# pretends to lock (1.2.60 refused the blit), and SDL 2.0.14 does not reach
-# an X display that comes up after the game started (startup_xvfb's case
-# of a display without a server yet); neither is a handheld's case.
-HANDHELD_NOT_RUN = FailedBlit|^startup_xvfb$$
-
 .PHONY: handheld-build test-handheld bench-handheld
 
 handheld-build: build
@@ -31,7 +24,7 @@ handheld-build: build
 	cmake --build $(PORT_BUILD)/$(ARCH) -j$(JOBS)
 
 test-handheld: handheld-build
-	cd $(PORT_BUILD)/$(ARCH) && ctest --output-on-failure -j$(JOBS) -E '$(HANDHELD_NOT_RUN)'
+	cd $(PORT_BUILD)/$(ARCH) && ctest --output-on-failure -j$(JOBS)
 
 bench-handheld: handheld-build
 	cd $(PORT_BUILD)/$(ARCH) && ctest --output-on-failure -V -R '^perf_instructions_emulated$$' | \

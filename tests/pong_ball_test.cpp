@@ -444,7 +444,7 @@ TEST_F(BallTest, HolidaySheet)
     EXPECT_TRUE(RegionIs(screen, 130, 50, 8, 8, BALL + 100));
 }
 
-// A failed blit (the screen is locked) reloads the normal sheet and draws
+// A failed blit (onto a locked surface) reloads the normal sheet and draws
 // once more; the ball keeps its place.
 TEST_F(BallTest, FailedBlitReloadsTheNormalSheet)
 {
@@ -455,15 +455,17 @@ TEST_F(BallTest, FailedBlitReloadsTheNormalSheet)
     ball.visible = true;
     ball.x = 160;
     ball.y = 80;
-    SDL_Surface* screen = test_screen();
-
-    ASSERT_EQ(SDL_LockSurface(screen), 0);
-    ball.Draw(screen);
-    SDL_UnlockSurface(screen);
+    {
+        LockedSurface locked;
+        ASSERT_TRUE(locked.RefusesBlits());
+        ball.Draw(locked.Get());
+        EXPECT_EQ(drawn_pixels(locked.Get()), 0);
+    }
     EXPECT_EQ(ball.x, 160.0f);
     EXPECT_EQ(ball.src.x, 0);
     EXPECT_EQ(ball.src.y, 24);
 
+    SDL_Surface* screen = test_screen();
     ball.Draw(screen);
     EXPECT_TRUE(RegionIs(screen, 160, 80, 8, 8, BALL + 200));
 }

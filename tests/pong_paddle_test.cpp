@@ -280,8 +280,8 @@ TEST_F(PaddleTest, DrawClampsFirstAndHalvesTheSpeeds)
     EXPECT_TRUE(RegionIs(test_screen(), 192, 32, 8, 8, RIGHT_END));
 }
 
-// A failed blit (the screen is locked) reloads the normal sheet, which also
-// puts the paddles back at the start.
+// A failed blit (onto a locked surface) reloads the normal sheet, which
+// also puts the paddles back at the start.
 TEST_F(PaddleTest, FailedBlitReloadsAndRestarts)
 {
     Paddle p;
@@ -290,16 +290,18 @@ TEST_F(PaddleTest, FailedBlitReloadsAndRestarts)
     p.MoveX(10);
     p.MoveY(50);
     write_pieces("media/pieces.png", 200);
-    SDL_Surface* screen = test_screen();
-
-    ASSERT_EQ(SDL_LockSurface(screen), 0);
-    p.Draw(screen);
-    SDL_UnlockSurface(screen);
+    {
+        LockedSurface locked;
+        ASSERT_TRUE(locked.RefusesBlits());
+        p.Draw(locked.Get());
+        EXPECT_EQ(drawn_pixels(locked.Get()), 0);
+    }
     EXPECT_EQ(p.x, 128);
     EXPECT_EQ(p.y, 59);
     EXPECT_EQ(p.xspeed, 0.0f);
     EXPECT_EQ(p.yspeed, 0.0f);
 
+    SDL_Surface* screen = test_screen();
     p.Draw(screen);
     EXPECT_TRUE(RegionIs(screen, 128, 32, 8, 8, LEFT_END + 200)) << "the normal sheet, reloaded";
     EXPECT_TRUE(RegionIs(screen, 112, 59, 8, 8, SIDE_TOP + 200));

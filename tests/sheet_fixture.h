@@ -54,10 +54,65 @@ public:
     // recognises the format by its content.
     bool Save(const char* path) { return SDL_SaveBMP(s, path) == 0; }
 
+    SDL_Surface* Surface() { return s; }
+
 private:
     SDL_Surface* s;
     FixtureSheet(const FixtureSheet&) = delete;
     FixtureSheet& operator=(const FixtureSheet&) = delete;
+};
+
+// A black surface of the test screen's size and format, locked while it
+// lives, so that every blit onto it fails: the way a drawing test makes a
+// blit fail. (Locking the screen itself does not do on every SDL 1.2:
+// sdl12-compat 1.2.68 only pretends to lock it, and blits onto it go on.)
+class LockedSurface {
+public:
+    LockedSurface()
+    {
+        SDL_Surface* screen = test_screen();
+        const SDL_PixelFormat* f = screen->format;
+        s = SDL_CreateRGBSurface(SDL_SWSURFACE, screen->w, screen->h, f->BitsPerPixel, f->Rmask,
+                                 f->Gmask, f->Bmask, f->Amask);
+        if (s) {
+            SDL_FillRect(s, nullptr, 0);
+            SDL_LockSurface(s);
+        }
+    }
+    ~LockedSurface()
+    {
+        if (s) {
+            SDL_UnlockSurface(s);
+            SDL_FreeSurface(s);
+        }
+    }
+
+    SDL_Surface* Get() { return s; }
+
+    // Whether a blit onto it fails now, where the same blit onto it unlocked
+    // succeeds: only the lock makes the difference.
+    testing::AssertionResult RefusesBlits()
+    {
+        if (!s)
+            return testing::AssertionFailure() << "no surface: " << SDL_GetError();
+        FixtureSheet tile(8, 8);
+        tile.Fill(0, 0, 8, 8, 1);
+        SDL_Rect at = {0, 0, 8, 8};
+        int locked = SDL_BlitSurface(tile.Surface(), nullptr, s, &at);
+        SDL_UnlockSurface(s);
+        int unlocked = SDL_BlitSurface(tile.Surface(), nullptr, s, &at);
+        SDL_FillRect(s, nullptr, 0);
+        SDL_LockSurface(s);
+        if (locked == 0 || unlocked != 0)
+            return testing::AssertionFailure() << "a blit onto the surface gives " << locked
+                                               << " locked and " << unlocked << " unlocked";
+        return testing::AssertionSuccess();
+    }
+
+private:
+    SDL_Surface* s;
+    LockedSurface(const LockedSurface&) = delete;
+    LockedSurface& operator=(const LockedSurface&) = delete;
 };
 
 // Every pixel of the w x h rectangle at (x, y) shows cell id.

@@ -12,10 +12,14 @@
 #     keeps trying the display and opens its window there;
 #   - a start with no display at all (neither DISPLAY nor WAYLAND_DISPLAY,
 #     as from a console or an ssh session): status 1 and the message, where
-#     SDL 2 would carry on with its driver that opens no window.
+#     SDL 2 would carry on with its driver that opens no window; an SDL 2
+#     built without that driver (Debian's 2.0.14) refuses by itself, and
+#     the game passes its reason on.
 # Each game that shows its window is sent SIGTERM at once, which must end it
 # through the normal shut-down (status 0, a whole klob-config), even while
-# it is still starting.
+# it is still starting. The message is the game's last line: SDL 2 may print
+# lines of its own before it (2.0.14 says at each try that it found no
+# /dev/dri/ for its KMSDRM driver).
 #
 # Usage: startup_xvfb.sh KLOB_BINARY MEDIA_DIR [STARTS]
 # KLOB_STARTUP_DISPLAY: first X display number to look from (default 150).
@@ -65,14 +69,16 @@ stop_xvfb() {
     xvfb=""
 }
 
-# start_game DISPLAY: the game in the background in the scratch directory,
-# with no DISPLAY at all when it is "".
+# start_game DISPLAY [DRIVER]: the game in the background in the scratch
+# directory, with no DISPLAY at all when it is "", and SDL_VIDEODRIVER set
+# to DRIVER when that is given.
 start_game() {
     rm -f "$work/klob-config" "$work/out.log"
     printf 'fullscreen = 0\n' >"$work/klob-config"
     (
         cd "$work" && unset SDL_VIDEODRIVER WAYLAND_DISPLAY DISPLAY &&
             if [ -n "$1" ]; then export DISPLAY="$1"; fi &&
+            if [ -n "${2:-}" ]; then export SDL_VIDEODRIVER="$2"; fi &&
             SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
                 exec "$binary" >out.log 2>err.log
     ) &
@@ -93,6 +99,11 @@ wait_game() {
     done
 }
 
+# The game's message: its last line.
+message() {
+    tail -1 "$work/out.log"
+}
+
 # Sets result once the game has a window or has ended, within 10 s:
 # "window", "status 1" (with the message) or what went wrong.
 outcome() {
@@ -106,7 +117,7 @@ outcome() {
             wait $game
             rc=$?
             game=""
-            if [ $rc -eq 1 ] && head -1 "$work/out.log" | grep -q '^Unable to init SDL: .'; then
+            if [ $rc -eq 1 ] && message | grep -q '^Unable to init SDL: .'; then
                 result="status 1"
             else
                 result="ended with status $rc before its window showed"
@@ -143,6 +154,37 @@ terminate() {
 ln -s "$media" "$work/media"
 first=$(free_display "${KLOB_STARTUP_DISPLAY:-150}")
 
+# Whether this SDL 2 has the driver that opens no window ("offscreen") to
+# fall back on: asked for by name, it takes the game to its title screen,
+# or SDL refuses the name.
+start_game "" offscreen
+offscreen=unknown
+for i in $(seq 600); do
+    if grep -q '^TITLE_SCREEN$' "$work/out.log" 2>/dev/null; then
+        offscreen=yes
+        terminate "on the offscreen driver"
+        break
+    fi
+    if ! kill -0 "$game" 2>/dev/null; then
+        wait "$game"
+        rc=$?
+        game=""
+        if [ $rc -eq 1 ] && message | grep -q '^Unable to init SDL: offscreen not available$'; then
+            offscreen=no
+        else
+            fail "on the offscreen driver: status $rc before the title screen"
+        fi
+        break
+    fi
+    sleep 0.05
+done
+[ "$offscreen" != unknown ] || fail "on the offscreen driver: no title screen after 30 s"
+kill_game
+case $offscreen in
+yes) fallback='SDL offered only its "offscreen" video driver, which opens no window$' ;;
+*) fallback='SDL found no video driver$' ;;
+esac
+
 # Back-to-back starts on a server that resets when its last client goes.
 start_xvfb "$first"
 windows=0
@@ -168,8 +210,10 @@ none=$(free_display $((first + 1)))
 start_game ":$none"
 outcome ":$none"
 [ "$result" = "status 1" ] || fail "display :$none without a server: $result"
-grep -q "^Unable to init SDL: .*\":$none\"" "$work/out.log" ||
+message | grep -q "^Unable to init SDL: .*\":$none\"" ||
     fail "display :$none without a server: the message does not name the display"
+message | grep -q "$fallback" ||
+    fail "display :$none without a server: the message does not say what SDL had instead"
 kill_game
 
 # No display at all: the game ends by itself, with the message.
@@ -180,8 +224,12 @@ if [ -z "$rc" ]; then
     kill_game
 elif [ "$rc" -ne 1 ]; then
     fail "no display: status $rc"
-elif ! head -1 "$work/out.log" | grep -q '^Unable to init SDL: no display is named.*"offscreen"'; then
-    fail "no display: the message does not say why"
+elif [ "$offscreen" = yes ]; then
+    message | grep -q "^Unable to init SDL: no display is named.*$fallback" ||
+        fail "no display: the message does not say why"
+else
+    message | grep -q '^Unable to init SDL: No available video device$' ||
+        fail "no display: the message is not SDL's own refusal"
 fi
 
 # A display whose server comes up just after the game has started.
@@ -204,4 +252,4 @@ if [ "$failures" -gt 0 ]; then
 fi
 echo "startup: $starts starts on a resetting X server: $windows with a window, $refused with" \
      "status 1; no server: status 1 and the message; a late server: the window;" \
-     "no display: status 1 and the message"
+     "no display: status 1 and the message (an offscreen driver in SDL 2: $offscreen)"

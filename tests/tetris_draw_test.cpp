@@ -296,9 +296,9 @@ TEST(DrawFaults, MissingSheetDoesNotStopTheBreak)
     EXPECT_EQ(drawn_pixels(test_screen()), 0);
 }
 
-// A failed blit (screen locked) reloads the sheet, which also resets a
-// pending break: the flash starts over and the Drop that ends it empties
-// the flagged cells without collapsing any row.
+// A failed blit (onto a locked surface) reloads the sheet, which also
+// resets a pending break: the flash starts over and the Drop that ends it
+// empties the flagged cells without collapsing any row.
 TEST_F(DrawTest, FailedBlitDuringABreakReloadsAndResetsIt)
 {
     ticks_set(1000);
@@ -311,12 +311,15 @@ TEST_F(DrawTest, FailedBlitDuringABreakReloadsAndResetsIt)
     write_pieces("media/pieces.png", 100);
 
     ticks_set(1200);
-    SDL_Surface* screen = test_screen();
-    ASSERT_EQ(SDL_LockSurface(screen), 0);
-    EXPECT_EQ(b.Draw(screen), 0);
-    SDL_UnlockSurface(screen);
+    {
+        LockedSurface locked;
+        ASSERT_TRUE(locked.RefusesBlits());
+        EXPECT_EQ(b.Draw(locked.Get()), 0);
+        EXPECT_EQ(drawn_pixels(locked.Get()), 0);
+    }
     EXPECT_EQ(b.fullTop, 19);
     EXPECT_EQ(b.fullBottom, 0);
+    SDL_Surface* screen = test_screen();
 
     ticks_set(1350);
     clear_screen();

@@ -154,20 +154,21 @@ TEST(TextLabelFaults, MissingFontDrawsNothing)
     EXPECT_EQ(out.Text(), "") << "a missing font is not reported";
 }
 
-// A blit that fails (the screen is locked) reloads the font from its file
+// A blit that fails (onto a locked surface) reloads the font from its file
 // and tries again.
 TEST_F(TextLabel, FailedBlitReloadsTheFont)
 {
     Text t;
     t.Init(30, 30, "A");
     write_font(1000);
+    {
+        LockedSurface locked;
+        ASSERT_TRUE(locked.RefusesBlits());
+        t.Draw(locked.Get());
+        EXPECT_EQ(drawn_pixels(locked.Get()), 0);
+    }
+
     SDL_Surface* screen = test_screen();
-
-    ASSERT_EQ(SDL_LockSurface(screen), 0);
-    t.Draw(screen);
-    SDL_UnlockSurface(screen);
-    EXPECT_EQ(drawn_pixels(screen), 0);
-
     t.Draw(screen);
     EXPECT_TRUE(RegionIs(screen, 30, 30, 8, 16, cell_of(8, 16, 1000)));
 }

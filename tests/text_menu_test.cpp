@@ -480,13 +480,14 @@ TEST_F(MenuTest, FailedBlitReloadsBothSheets)
     m.SetActive(true);
     write_font(1000);
     write_box(1200);
+    {
+        LockedSurface locked;
+        ASSERT_TRUE(locked.RefusesBlits());
+        m.Draw(locked.Get());
+        EXPECT_EQ(drawn_pixels(locked.Get()), 0);
+    }
+
     SDL_Surface* screen = test_screen();
-
-    ASSERT_EQ(SDL_LockSurface(screen), 0);
-    m.Draw(screen);
-    SDL_UnlockSurface(screen);
-    EXPECT_EQ(drawn_pixels(screen), 0);
-
     m.Draw(screen);
     EXPECT_TRUE(RegionIs(screen, 40, 40, 8, 16, glyph_cell('A', 0, 1000)));
     EXPECT_TRUE(RegionIs(screen, 32, 32, 8, 8, 1200));
