@@ -71,35 +71,71 @@ stop() {
     xvfb=""
 }
 
-# window_is LABEL SIZE X Y: the game's window has that size and position.
+# window_is LABEL SIZE X Y: the game's window has that size and position
+# (within a few seconds: a switch is slow under emulation).
 window_is() {
-    geometry=$(xdotool getwindowgeometry "$win" 2>/dev/null)
-    size=$(echo "$geometry" | sed -n 's/.*Geometry: //p')
-    at=$(echo "$geometry" | sed -n 's/.*Position: \([0-9-]*,[0-9-]*\).*/\1/p')
+    for try in 1 2 3 4 5 6 7 8 9 10; do
+        geometry=$(xdotool getwindowgeometry "$win" 2>/dev/null)
+        size=$(echo "$geometry" | sed -n 's/.*Geometry: //p')
+        at=$(echo "$geometry" | sed -n 's/.*Position: \([0-9-]*,[0-9-]*\).*/\1/p')
+        [ "$size" = "$2" ] && { [ -z "$3" ] || [ "$at" = "$3,$4" ]; } && return
+        sleep 0.5
+    done
     [ "$size" = "$2" ] || fail "$1: the window is $size, not $2"
     [ -z "$3" ] || [ "$at" = "$3,$4" ] || fail "$1: the window is at $at, not $3,$4"
 }
 
+# late_sampling S: the game's SDL 2 scales in software one screen pixel
+# late at the factor S. Before 2.0.16 (libSDL2-2.0.so.0.14.0 is 2.0.14,
+# .so.0.2600.5 is 2.26.5) it does at factors other than 1, 2 and 4: the
+# picture's first row and column are S+1 pixels wide and its last S-1, the
+# rest S. A game under qemu has its libraries in the emulator's map.
+late_sampling() {
+    case $1 in 1 | 2 | 4) return 1 ;; esac
+    minor=$(sed -n 's/.*libSDL2-2\.0\.so\.0\.\([0-9]*\)\.[0-9]*$/\1/p' "/proc/$game/maps" 2>/dev/null | head -1)
+    [ -n "$minor" ] && [ "$minor" -lt 16 ]
+}
+
 # full_screen_is LABEL W H: a screenshot of the W x H screen shows the
-# picture at the largest whole factor s, centred on black.
+# picture at the largest whole factor s, centred on black. A game that has
+# not drawn since the switch yet (slow under emulation) gets a few seconds.
 full_screen_is() {
+    for try in 1 2 3 4 5; do
+        problems=$(full_screen_problems "$@")
+        [ -z "$problems" ] && return
+        sleep 1
+    done
+    echo "$problems" | while read -r line; do echo "FAIL: $line"; done
+    failures=$((failures + $(echo "$problems" | wc -l)))
+}
+
+# full_screen_problems LABEL W H: what is wrong with the screenshot, a line
+# each; nothing when it is right.
+full_screen_problems() {
     s=$(($2 / 320))
     [ $(($3 / 240)) -lt $s ] && s=$(($3 / 240))
     pw=$((320 * s))
     ph=$((240 * s))
     x0=$((($2 - pw) / 2))
     y0=$((($3 - ph) / 2))
-    import -window root shot.png 2>/dev/null || { fail "$1: no screenshot"; return; }
+    import -window root shot.png 2>/dev/null || { echo "$1: no screenshot"; return; }
     around=$(convert shot.png -fill black -draw "rectangle $x0,$y0,$((x0 + pw - 1)),$((y0 + ph - 1))" \
         -format '%[fx:maxima]' info:)
-    [ "$around" = 0 ] || fail "$1: not black around the ${pw}x${ph} picture at $x0,$y0"
-    convert shot.png -crop "${pw}x${ph}+$x0+$y0" +repage picture.png
-    convert picture.png -sample 320x240! -sample "${pw}x${ph}!" blocks.png
+    [ "$around" = 0 ] || echo "$1: not black around the ${pw}x${ph} picture at $x0,$y0"
+    # Where SDL 2 samples late, the blocks are whole from (1,1) on, all but
+    # the last row and column.
+    if late_sampling "$s"; then
+        cols=319 rows=239 shift=1
+    else
+        cols=320 rows=240 shift=0
+    fi
+    convert shot.png -crop "$((cols * s))x$((rows * s))+$((x0 + shift))+$((y0 + shift))" +repage picture.png
+    convert picture.png -sample "${cols}x${rows}!" -sample "$((cols * s))x$((rows * s))!" blocks.png
     differ=$(compare -metric AE picture.png blocks.png null: 2>&1)
-    [ "$differ" = 0 ] || fail "$1: $differ pixels differ from ${s}x$s blocks of one colour"
-    for corner in +0+0 +304+0 +0+224 +304+224; do
-        lit=$(convert picture.png -sample 320x240! -crop "16x16$corner" -format '%[fx:mean>0.02]' info:)
-        [ "$lit" = 1 ] || fail "$1: the picture's corner at $corner is black"
+    [ "$differ" = 0 ] || echo "$1: $differ pixels differ from ${s}x$s blocks of one colour"
+    for corner in +0+0 +$((cols - 16))+0 +0+$((rows - 16)) +$((cols - 16))+$((rows - 16)); do
+        lit=$(convert picture.png -sample "${cols}x${rows}!" -crop "16x16$corner" -format '%[fx:mean>0.02]' info:)
+        [ "$lit" = 1 ] || echo "$1: the picture's corner at $corner is black"
     done
 }
 
