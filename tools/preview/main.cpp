@@ -111,7 +111,7 @@ static bool save(cairo_surface_t* p, const std::string& path)
 
 // Plays until the liveliest moment (the first of the best kind found) and
 // keeps that screen, and the title screen the game was started from.
-static cairo_surface_t* play_picture(cairo_surface_t** title)
+static cairo_surface_t* play_picture(cairo_surface_t** titlePicture)
 {
     scene_environment();
     GameShell g;
@@ -128,7 +128,7 @@ static cairo_surface_t* play_picture(cairo_surface_t** title)
     PreviewPlayer player;
     for (int i = 0; i < TITLE_FRAMES; i++)
         scene_advance(g);
-    *title = picture_of_surface(g.screen);
+    *titlePicture = picture_of_surface(g.screen);
     SDL_Event esc;
     memset(&esc, 0, sizeof(esc));
     esc.type = SDL_KEYDOWN;
@@ -202,10 +202,10 @@ static int generate(const char* outdir)
     // the game's own lines (screen names, progress) are not the build's
     if (!freopen("/dev/null", "w", stdout))
         return 1;
-    cairo_surface_t* title = nullptr;
-    cairo_surface_t* play = play_picture(&title);
-    bool ok = save(picture_scaled(title, SCALE), dir + "/title-2x.png");
-    cairo_surface_destroy(title);
+    cairo_surface_t* titlePicture = nullptr;
+    cairo_surface_t* play = play_picture(&titlePicture);
+    bool ok = save(picture_scaled(titlePicture, SCALE), dir + "/title-2x.png");
+    cairo_surface_destroy(titlePicture);
     if (!play) {
         fprintf(stderr, "klob_preview: no moment of play worth a picture in %d frames\n",
                 MAX_FRAMES);
