@@ -6,6 +6,7 @@
 #include "klob/desktop.h"
 #include "klob/keyrepeat.h"
 #include "klob/pad.h"
+#include "klob/klob.h"
 #include "klob/screens.h"
 #include "klob/session.h"
 

@@ -3,6 +3,7 @@
 #include <stdio.h>
 
 #include "core/ticks.h"
+#include "klob/klob.h"
 #include "klob/screens.h"
 
 enum {

@@ -3,6 +3,7 @@
 // shut-down to save what was chosen.
 #include <stdio.h>
 
+#include "klob/klob.h"
 #include "klob/screens.h"
 #include "klob/session.h"
 

@@ -6,7 +6,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include "klob/klob.h"
+struct GameShell;
 
 // One frame of each screen: draw, then handle the pending events.
 void title_step(GameShell& g);        // title.cpp

@@ -2,6 +2,7 @@
 // and games.
 #include <stdlib.h>
 
+#include "klob/klob.h"
 #include "klob/screens.h"
 #include "klob/session.h"
 #include "media/media.h"

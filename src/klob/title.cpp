@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include "klob/klob.h"
 #include "klob/screens.h"
 #include "media/media.h"
 
