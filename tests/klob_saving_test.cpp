@@ -277,6 +277,7 @@ TEST_F(Saving, AReplayOfTheSessionWritesNothing)
     TearDown();
     g = GameShell();
     session_recorder().Arm("session.klobrec");
+    session_recorder().SetShell(&g);
     // Each run from rand()'s first state, as a new process has it: the
     // settings draw their first rules before start-up seeds it.
     srand(1);
@@ -321,6 +322,7 @@ TEST_F(Saving, AReplayOfTheSessionWritesNothing)
     ino_t inode = Inode();
     Player player;
     player.Load(rec);
+    player.SetShell(&g);
     replay_attach(&player);
     srand(1);
     StartShell();

@@ -171,7 +171,7 @@ void shell_frame_end(GameShell& g)
 {
     g.prevFrame = g.now;
     g.now = get_ticks();
-    session_frame_end(g);
+    session_frame_end();
 }
 
 void shell_shutdown(GameShell& g)

@@ -136,6 +136,7 @@ int main(int, char**)
 
 #include "klob/cmdline.h"
 #include "klob/lock.h"
+#include "klob/record.h"
 #include "klob/session.h"
 
 int main(int argc, char** argv)
@@ -145,11 +146,13 @@ int main(int argc, char** argv)
         return replayed;
     start_sdl();
     GameShell g;
+    // The recording, when there is one, takes its digests of this shell.
+    session_recorder().SetShell(&g);
     shell_startup(g);
     do
         shell_frame(g);
     while (!g.quit);
-    session_end(g);
+    session_end();
     shell_shutdown(g);
     SDL_Quit();
     // The menu program is not a game: it leaves no lock file on the card.

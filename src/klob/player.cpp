@@ -4,6 +4,7 @@
 
 #include "core/ticks.h"
 #include "klob/dump.h"
+#include "klob/session.h"
 
 namespace {
 
@@ -14,17 +15,40 @@ Uint32 play_tap(Uint32 live)
     return playing ? playing->Clock(live) : live;
 }
 
-}  // namespace
-
-Player* replay_player()
+// The session's hooks while a player is attached.
+unsigned played_start(unsigned)
 {
-    return playing;
+    return playing->Rec().seed;
 }
+
+bool played_event(SDL_Event& e)
+{
+    return playing->Event(e);
+}
+
+bool played_answer(bool live)
+{
+    return playing->Answer(live);
+}
+
+void played_frame_end()
+{
+    playing->FrameEnd(*playing->Shell());
+}
+
+const SessionHooks PLAYING = {played_start,  played_event,     nullptr,
+                              played_answer, played_frame_end, nullptr};
+
+}  // namespace
 
 void replay_attach(Player* p)
 {
     playing = p;
     ticks_seam::tap = p ? play_tap : nullptr;
+    if (p)
+        session_attach(&PLAYING);
+    else if (session_attached() == &PLAYING)
+        session_attach(nullptr);
 }
 
 void Player::Load(const Recording& r)

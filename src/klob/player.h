@@ -22,6 +22,10 @@ public:
     bool Answer(bool live);
     // The frame has ended: its digest, when it has one, is compared.
     void FrameEnd(GameShell& g);
+    // The shell whose state the session's frame ends compare: given before
+    // its first frame.
+    void SetShell(GameShell* g) { shell = g; }
+    GameShell* Shell() const { return shell; }
 
     // The first frame whose state differed from its digest; 0 for none.
     Uint32 FirstMismatch() const { return mismatch; }
@@ -32,6 +36,7 @@ public:
 
 private:
     Recording rec;
+    GameShell* shell = nullptr;
     Uint32 frame = 0;
     Uint32 run = 0, inRun = 0, event = 0, answer = 0;   // used in this frame
     Uint32 last = 0;                                    // last reading given
@@ -40,10 +45,8 @@ private:
     void Uneven();
 };
 
-// The player of the replay running, or null.
-Player* replay_player();
-// Makes p the running replay's player, the clock's source included; null
-// gives the clock back.
+// Makes p the running replay's player, the source of the clock and of the
+// session's events and answers; null gives them back.
 void replay_attach(Player* p);
 
 #endif

@@ -13,6 +13,7 @@
 
 #include "core/ticks.h"
 #include "klob/dump.h"
+#include "klob/session.h"
 
 namespace {
 
@@ -39,6 +40,37 @@ bool read_config(std::string& out)
     return true;
 }
 
+// The session's hooks while the recorder is armed.
+unsigned recorded_start(unsigned seed)
+{
+    recorder.Start(seed);
+    return seed;
+}
+
+void recorded_event(const SDL_Event& e)
+{
+    recorder.Event(e);
+}
+
+bool recorded_answer(bool live)
+{
+    recorder.Answer(live);
+    return live;
+}
+
+void recorded_frame_end()
+{
+    recorder.FrameEnd(*recorder.Shell());
+}
+
+void recorded_end()
+{
+    recorder.End(*recorder.Shell());
+}
+
+const SessionHooks RECORDING = {recorded_start,  nullptr,            recorded_event,
+                                recorded_answer, recorded_frame_end, recorded_end};
+
 }  // namespace
 
 Recorder& session_recorder()
@@ -51,6 +83,7 @@ void Recorder::Arm(const std::string& file)
     path = file;
     armed = true;
     ticks_seam::tap = record_tap;
+    session_attach(&RECORDING);
 }
 
 void Recorder::Disarm()
@@ -61,6 +94,8 @@ void Recorder::Disarm()
     armed = false;
     if (ticks_seam::tap == record_tap)
         ticks_seam::tap = nullptr;
+    if (session_attached() == &RECORDING)
+        session_attach(nullptr);
     ClearFrame();
 }
 

@@ -18,9 +18,14 @@ struct GameShell;
 // either the previous recording or the new one up to its last block.
 class Recorder {
 public:
-    // From now on every clock reading is kept; the file is made at Start.
+    // From now on every clock reading is kept and the session's hooks come
+    // here; the file is made at Start.
     void Arm(const std::string& path);
     void Disarm();
+    // The shell whose state the hooks' frame ends and end take their
+    // digests of: given before its first frame.
+    void SetShell(GameShell* g) { shell = g; }
+    GameShell* Shell() const { return shell; }
     bool Armed() const { return armed; }
     bool Writing() const { return fd >= 0; }
     const std::string& Path() const { return path; }
@@ -39,6 +44,7 @@ public:
 
 private:
     bool armed = false;
+    GameShell* shell = nullptr;
     std::string path;
     int fd = -1;
     bool started = false;           // Start seen, the file not made yet

@@ -381,8 +381,10 @@ int replay_run(const ReplayArgs& a)
         fprintf(stderr, "klob: cannot replay %s: %s\n", file, why.c_str());
         return 2;
     }
+    GameShell g;
     Player player;
     player.Load(rec);
+    player.SetShell(&g);
     replay_attach(&player);
 
     start_sdl();
@@ -390,7 +392,6 @@ int replay_run(const ReplayArgs& a)
     int rc = 0;
     {
         Quiet quiet;
-        GameShell g;
         shell_startup(g);
         if (rec.audio && !Mix_QuerySpec(nullptr, nullptr, nullptr))
             fprintf(stderr, "klob: the recording was made with sound, which does not start here: "

@@ -2,56 +2,59 @@
 
 #include "klob/session.h"
 
-#include "klob/player.h"
-#include "klob/record.h"
+namespace {
+
+const SessionHooks* attached = nullptr;
+
+}  // namespace
+
+void session_attach(const SessionHooks* hooks)
+{
+    attached = hooks;
+}
+
+const SessionHooks* session_attached()
+{
+    return attached;
+}
 
 unsigned session_start(unsigned seed)
 {
-    if (Player* p = replay_player())
-        return p->Rec().seed;
-    session_recorder().Start(seed);
-    return seed;
+    return attached && attached->start ? attached->start(seed) : seed;
 }
 
-void session_frame_end(GameShell& g)
+void session_frame_end()
 {
-    if (Player* p = replay_player())
-        p->FrameEnd(g);
-    else if (session_recorder().Armed())
-        session_recorder().FrameEnd(g);
+    if (attached && attached->frameEnd)
+        attached->frameEnd();
 }
 
 bool session_answer(bool live)
 {
-    if (Player* p = replay_player())
-        return p->Answer(live);
-    if (session_recorder().Armed())
-        session_recorder().Answer(live);
-    return live;
+    return attached && attached->answer ? attached->answer(live) : live;
 }
 
 bool session_replaying()
 {
-    return replay_player() != nullptr;
+    return attached && attached->replayed;
 }
 
 bool session_replayed_event(SDL_Event& e)
 {
-    Player* p = replay_player();
-    return p && p->Event(e);
+    return session_replaying() && attached->replayed(e);
 }
 
 bool session_polled(const SDL_Event& e, bool got)
 {
-    if (got && session_recorder().Armed())
-        session_recorder().Event(e);
+    if (got && attached && attached->polled)
+        attached->polled(e);
     return got;
 }
 
-void session_end(GameShell& g)
+void session_end()
 {
-    if (session_recorder().Armed())
-        session_recorder().End(g);
+    if (attached && attached->end)
+        attached->end();
 }
 
 #endif

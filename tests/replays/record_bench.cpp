@@ -55,7 +55,7 @@ double round_us(GameShell& g, SceneSnapshot& busy, double& endUs, double& worst)
         scene_step(g);
         scene_flip(g);
         auto end = Clock::now();
-        session_frame_end(g);
+        session_frame_end();
         double us = us_since(end);
         endUs += us;
         // (the first frame of a recording makes its file)
@@ -89,6 +89,7 @@ int main()
     for (int r = 0; r < ROUNDS; r++) {
         off.push_back(round_us(g, busy, endUs, ignored));
         session_recorder().Arm(file);
+        session_recorder().SetShell(&g);
         session_recorder().Start(SCENE_SEED);
         on.push_back(round_us(g, busy, endUs, worst));
         ends.push_back(endUs);

@@ -244,6 +244,7 @@ int main(int argc, char** argv)
     {
         GameShell g;
         soak_seams::current = &g;
+        session_recorder().SetShell(&g);
         shell_startup(g);
         long frame = 0;
         while (!g.quit && frame < FRAME_LIMIT) {
@@ -256,7 +257,7 @@ int main(int argc, char** argv)
             frame++;
         }
         std::string missing = script.Goal();
-        session_end(g);
+        session_end();
         Uint64 digest = state_digest(g);
         if (!g.quit || !missing.empty()) {
             fprintf(stderr, "session %s (seed %u): %ld frames without %s\n", kind.c_str(), seed,

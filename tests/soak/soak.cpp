@@ -112,6 +112,7 @@ void Soak::Start()
     startups++;
     g.reset(new GameShell());
     current = g.get();
+    session_recorder().SetShell(g.get());
     shell_startup(*g);
 }
 
@@ -126,7 +127,7 @@ void Soak::Fail(const std::string& what)
     if (g) {
         fprintf(stderr, "the game at frame %ld:\n%s", frame, state_text(*g).c_str());
         // The recording ends with the failing frame's state.
-        session_end(*g);
+        session_end();
     }
     if (session_recorder().Armed())
         fprintf(stderr, "recording of the failing run: %s\n"
@@ -187,7 +188,7 @@ void Soak::Restart()
     // The fade waits a second of wall time: only some shut-downs take it,
     // the others find the music stopped.
     quickExit = restarts % 8 != 1;
-    session_end(*g);
+    session_end();
     shell_shutdown(*g);
     quickExit = false;
     std::string broken = file_violation(slurp("klob-config"));
@@ -256,7 +257,7 @@ int Soak::Run()
             "%.1f s (%.0f frames/s)\nvisited: %s\n",
             args.seed, frame, (get_ticks() - 1000) / 1000.0, restarts, probes, seconds,
             frame / (seconds > 0 ? seconds : 1), coverage.Seen().c_str());
-    session_end(*g);
+    session_end();
     shell_shutdown(*g);
     g.reset();
     std::string missing = coverage.Missing();
