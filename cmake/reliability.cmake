@@ -55,7 +55,7 @@ add_library(klob_soak_parts OBJECT
   ${KLOB_REL_DIR}/soak/soak_seams.cpp
   ${KLOB_REL_DIR}/soak/soak_scratch.cpp)
 target_include_directories(klob_soak_parts PUBLIC ${KLOB_REL_DIR}/soak)
-target_link_libraries(klob_soak_parts PUBLIC klob_klob)
+target_link_libraries(klob_soak_parts PUBLIC klob_replay)
 target_compile_definitions(klob_soak_parts PRIVATE KLOB_MEDIA_DIR="${KLOB_MEDIA_DIR}")
 
 add_executable(klob_soak

@@ -29,7 +29,7 @@ add_executable(klob_replay_corpus_check
   ${KLOB_REPLAY_DIR}/fuzz/replay_corpus_check.cpp
   ${KLOB_REPLAY_DIR}/fuzz/replay_check_input.cpp)
 target_include_directories(klob_replay_corpus_check PRIVATE ${KLOB_REPLAY_DIR}/fuzz)
-target_link_libraries(klob_replay_corpus_check PRIVATE klob_klob)
+target_link_libraries(klob_replay_corpus_check PRIVATE klob_replay)
 file(GLOB klob_replay_corpus CONFIGURE_DEPENDS ${KLOB_REPLAY_DIR}/fuzz/replay_corpus/*)
 add_test(NAME fuzz_replay_seed_corpus
          COMMAND klob_replay_corpus_check ${klob_replay_corpus} ${KLOB_REPLAY_DIR}/replays/timed-2min.klobrec)
@@ -38,7 +38,7 @@ if(KLOB_FUZZ)
   add_executable(klob_replay_fuzz
     ${KLOB_REPLAY_DIR}/fuzz/replay_fuzz.cpp
     ${KLOB_REPLAY_DIR}/fuzz/replay_check_input.cpp
-    ${CMAKE_SOURCE_DIR}/src/klob/recfile.cpp)
+    ${CMAKE_SOURCE_DIR}/src/replay/recfile.cpp)
   target_include_directories(klob_replay_fuzz PRIVATE ${CMAKE_SOURCE_DIR}/src ${KLOB_REPLAY_DIR}/fuzz)
   target_compile_options(klob_replay_fuzz PRIVATE
     -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
@@ -50,4 +50,4 @@ endif()
 
 # The frame cost of recording, for make bench.
 add_executable(klob_record_bench ${KLOB_REPLAY_DIR}/replays/record_bench.cpp)
-target_link_libraries(klob_record_bench PRIVATE klob_perf_scene)
+target_link_libraries(klob_record_bench PRIVATE klob_perf_scene klob_replay)

@@ -15,8 +15,8 @@
 
 #include "game_process.h"
 #include "harness.h"
-#include "klob/lock.h"
 #include "option/option.h"
+#include "platform/lock.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The settings reach klob-config when the player goes back to the title
 // screen from the option or control screen (a handheld may kill the game
-// at any moment after), once, only when the file does not hold them yet,
-// and never while a replay runs.
+// at any moment after), once, and only when the file does not hold them
+// yet.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -10,86 +10,10 @@
 #include <string>
 
 #include "harness.h"
-#include "klob/player.h"
-#include "klob/recfile.h"
-#include "klob/record.h"
+#include "saving_fixture.h"
 #include "shell_driver.h"
 
 namespace {
-
-class Saving : public ShellTest {
-public:
-    using ShellTest::g;
-
-    // A fresh run whose klob-config already holds its settings.
-    void FreshRun()
-    {
-        TearDown();
-        g = GameShell();
-        StartShell("fullscreen = 0\n");
-        ASSERT_TRUE(g.opt->WriteConfig());
-        ASSERT_EQ(File(), Current());
-    }
-
-    // The title menu's choice n.
-    void FromTitle(int n)
-    {
-        ASSERT_EQ(g.state, TITLE_SCREEN);
-        g.mainMenu->SetChoice(n);
-        Key(SDLK_RETURN);
-    }
-
-    void Key(SDLKey sym)
-    {
-        Press(sym);
-        Frame();
-    }
-
-    void Choose(Menu& m, int n)
-    {
-        m.SetChoice(n);
-        Key(SDLK_RETURN);
-    }
-
-    // RETURN on line n of the Controls menu, then key.
-    void Bind(int line, SDLKey key)
-    {
-        Choose(g.opt->controlsmenu, line);
-        Key(key);
-    }
-
-    // Up to Custom, where every line of the rules group can be reached.
-    void Custom()
-    {
-        while (g.opt->GetLevel() != 4)
-            Choose(g.opt->rulesmenu, 1);
-    }
-
-    // In Custom, line n of the reaction menu that line opens on the Rules
-    // menu.
-    void Reaction(int opens, Menu& menu, int n)
-    {
-        Custom();
-        Choose(g.opt->rulesmenu, opens);
-        Choose(menu, n);
-    }
-
-    std::string File() { return read_file("klob-config"); }
-
-    // What the file holds when it holds the settings in effect.
-    std::string Current()
-    {
-        char text[CONFIG_TEXT_MAX];
-        int n = config_text(*g.opt, text, sizeof(text));
-        return n < 0 ? "<too long>" : std::string(text, (size_t)n);
-    }
-
-    static ino_t Inode()
-    {
-        struct stat st;
-        return stat("klob-config", &st) == 0 ? st.st_ino : 0;
-    }
-};
 
 struct Visit {
     const char* name;
@@ -251,94 +175,4 @@ TEST_F(Saving, AFailedSaveIsReportedAndTheGameGoesOn)
     EXPECT_FALSE(g.quit);
     FromTitle(1);
     EXPECT_EQ(g.state, PLAY_SCREEN);
-}
-
-namespace {
-
-// Ends the recording, or lets go of the replay's player, however the test
-// ends.
-struct SessionGuard {
-    ~SessionGuard()
-    {
-        if (session_recorder().Armed())
-            session_recorder().Disarm();
-        replay_attach(nullptr);
-    }
-};
-
-}  // namespace
-
-// The recording of a session that changed settings, played back: it goes
-// the same way, and the player's file is left alone.
-TEST_F(Saving, AReplayOfTheSessionWritesNothing)
-{
-    SessionGuard guard;
-    const char* start = "fullscreen = 0\nsoundfx = 1\n";
-    TearDown();
-    g = GameShell();
-    session_recorder().Arm("session.klobrec");
-    session_recorder().SetShell(&g);
-    // Each run from rand()'s first state, as a new process has it: the
-    // settings draw their first rules before start-up seeds it.
-    srand(1);
-    StartShell(start);
-    // Events only, as a player gives them: nothing set by hand.
-    Frame();
-    for (int i = 0; i < 4; i++)
-        Key(SDLK_DOWN);
-    ASSERT_EQ(g.mainMenu->GetChoice(), 6);
-    Key(SDLK_RETURN);
-    for (int i = 0; i < 4; i++)
-        Key(SDLK_DOWN);
-    ASSERT_EQ(g.opt->graphicsmenu.GetChoice(), 5);
-    Key(SDLK_RETURN);
-    Key(SDLK_ESCAPE);
-    Key(SDLK_UP);
-    Key(SDLK_UP);
-    ASSERT_EQ(g.mainMenu->GetChoice(), 3);
-    Key(SDLK_RETURN);
-    Key(SDLK_DOWN);
-    Key(SDLK_RETURN);
-    Key(SDLK_a);
-    MouseMotion(0, 41);
-    Frame();
-    ASSERT_EQ(g.opt->controlsmenu.GetChoice(), 3);
-    Key(SDLK_ESCAPE);
-    Frames(400);
-    ASSERT_EQ(g.state, TITLE_SCREEN);
-    ASSERT_FALSE(g.opt->GetSoundFx());
-    ASSERT_EQ(g.opt->GetKey(0), (int)SDLK_a);
-    ASSERT_EQ(File(), Current()) << "the live session saved";
-    session_recorder().End(g);
-    session_recorder().Disarm();
-    std::string bytes = read_file("session.klobrec");
-    Recording rec;
-    std::string why;
-    ASSERT_EQ(read_recording((const Uint8*)bytes.data(), bytes.size(), rec, why), REC_OK) << why;
-
-    TearDown();
-    g = GameShell();
-    ASSERT_TRUE(write_file("klob-config", start));
-    ino_t inode = Inode();
-    Player player;
-    player.Load(rec);
-    player.SetShell(&g);
-    replay_attach(&player);
-    srand(1);
-    StartShell();
-    while (player.Frame() < player.Frames()) {
-        Frame();
-        SDL_Event e;
-        while (SDL_PollEvent(&e))
-            ;   // what the game pushed: the recording holds what it read back
-    }
-    EXPECT_EQ(player.FirstMismatch(), 0u) << "the replay went its own way";
-    EXPECT_EQ(player.LastDigestFrame(), player.Frames() / REC_DIGEST_EVERY * REC_DIGEST_EVERY);
-    EXPECT_EQ(player.FirstUneven(), 0u);
-    EXPECT_EQ(g.state, TITLE_SCREEN);
-    EXPECT_FALSE(g.opt->GetSoundFx());
-    EXPECT_EQ(g.opt->GetKey(0), (int)SDLK_a);
-    EXPECT_EQ(File(), start);
-    EXPECT_EQ(Inode(), inode);
-    replay_attach(nullptr);
 }

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "klob/klob.h"
-#include "klob/lock.h"
+#include "platform/lock.h"
 
 int main(int argc, char** argv)
 {

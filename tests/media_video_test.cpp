@@ -4,7 +4,7 @@
 
 #include "harness.h"
 #include "media/media.h"
-#include "media/sdl2.h"
+#include "platform/sdl2.h"
 
 TEST(VideoMode, FullScreenIsScaledByTheLargestWholeFactor)
 {

@@ -3,12 +3,12 @@
 // desktop, held keys repeated at their own pace and bursts of motion
 // folded for the menu that reads one event a frame.
 #include "core/ticks.h"
-#include "klob/desktop.h"
-#include "klob/keyrepeat.h"
-#include "klob/pad.h"
 #include "klob/klob.h"
 #include "klob/screens.h"
-#include "klob/session.h"
+#include "platform/desktop.h"
+#include "platform/keyrepeat.h"
+#include "platform/pad.h"
+#include "session/session.h"
 
 enum { WAITING_MAX = 8 };
 

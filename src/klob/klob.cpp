@@ -7,11 +7,11 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "klob/desktop.h"
-#include "klob/pacing.h"
 #include "klob/screens.h"
-#include "klob/session.h"
 #include "media/media.h"
+#include "platform/desktop.h"
+#include "platform/pacing.h"
+#include "session/session.h"
 
 enum {
     STALE_SAVE_SECONDS = 60,

@@ -5,7 +5,7 @@
 
 #include "klob/klob.h"
 #include "klob/screens.h"
-#include "klob/session.h"
+#include "session/session.h"
 
 void save_settings(GameShell& g)
 {

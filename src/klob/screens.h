@@ -42,6 +42,9 @@ void draw_score(GameShell& g);
 // The next pending event, as the screens read it: every screen polls
 // through here. False when the queue is empty.
 bool poll_event(GameShell& g, SDL_Event& e);
+// Drops the events that the pad's translation has produced and not handed
+// on yet, and the state of the key repeat.
+void reset_event_stream();
 
 // input.cpp: mouse and joystick turned into key events (see klob.h for
 // joydir).

@@ -4,8 +4,8 @@
 
 #include "klob/klob.h"
 #include "klob/screens.h"
-#include "klob/session.h"
 #include "media/media.h"
+#include "session/session.h"
 
 void sfx(GameShell& g, int channel, Mix_Chunk* chunk)
 {

@@ -3,7 +3,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-#include "media/fit.h"
+#include "platform/fit.h"
 
 enum { SCREEN_W = 320, SCREEN_H = 240 };
 

@@ -1,6 +1,6 @@
 #include "replay_check_input.h"
 
-#include "klob/recfile.h"
+#include "replay/recfile.h"
 
 namespace {
 

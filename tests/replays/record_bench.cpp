@@ -14,10 +14,10 @@
 
 #include "core/ticks.h"
 #include "klob/klob.h"
-#include "klob/record.h"
-#include "klob/session.h"
 #include "media/media.h"
+#include "replay/record.h"
 #include "scene.h"
+#include "session/session.h"
 
 namespace {
 

@@ -22,10 +22,10 @@
 
 #include "config_invariants.h"
 #include "core/ticks.h"
-#include "klob/dump.h"
 #include "klob/klob.h"
-#include "klob/record.h"
-#include "klob/session.h"
+#include "replay/dump.h"
+#include "replay/record.h"
+#include "session/session.h"
 #include "soak_checks.h"
 #include "soak_coverage.h"
 #include "soak_input.h"
