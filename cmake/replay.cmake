@@ -38,7 +38,9 @@ if(KLOB_FUZZ)
   add_executable(klob_replay_fuzz
     ${KLOB_REPLAY_DIR}/fuzz/replay_fuzz.cpp
     ${KLOB_REPLAY_DIR}/fuzz/replay_check_input.cpp
-    ${CMAKE_SOURCE_DIR}/src/replay/recfile.cpp)
+    ${CMAKE_SOURCE_DIR}/src/replay/recfile.cpp
+    ${CMAKE_SOURCE_DIR}/src/replay/recread.cpp
+    ${CMAKE_SOURCE_DIR}/src/replay/recwrite.cpp)
   target_include_directories(klob_replay_fuzz PRIVATE ${CMAKE_SOURCE_DIR}/src ${KLOB_REPLAY_DIR}/fuzz)
   target_compile_options(klob_replay_fuzz PRIVATE
     -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
