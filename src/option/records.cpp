@@ -1,4 +1,4 @@
-// High-score tables, key bindings and music selection.
+// High-score tables and key bindings.
 #include "option/option.h"
 
 #include <fcntl.h>
@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include "core/ticks.h"
-#include "option/tables.h"
 
 // ---------------------------------------------------------------- tables
 
@@ -136,45 +135,4 @@ void Option::UpdateKeys()
         snprintf(line, sizeof(line), "%s%s", KEY_LABELS[b], keyname ? keyname : "");
         controlsmenu.ModChoice(line, b + 2);
     }
-}
-
-// ---------------------------------------------------------------- music
-
-int Option::GetMusic() { return music; }
-
-void Option::SetMusic(int selection)
-{
-    music = selection;
-    currentmusic = selection;
-    musicmenu.SetChoice(selection + 1);
-    musicmenu.SetState(selection + 1, MENU_MARKED);
-}
-
-static const char* track_file(int selection)
-{
-    if (selection >= MUSIC_FIRST_TRACK && selection <= MUSIC_LAST_TRACK)
-        return TRACKS[selection - MUSIC_FIRST_TRACK].file;
-    return nullptr;
-}
-
-// Shuffle: a track drawn evenly, repeats allowed, becomes the one in use.
-int Option::PickTrack()
-{
-    currentmusic = rand() % MUSIC_TRACKS + MUSIC_FIRST_TRACK;
-    return currentmusic;
-}
-
-const char* Option::GetMusicFile()
-{
-    return track_file(music == MUSIC_SHUFFLE ? PickTrack() : music);
-}
-
-char* Option::GetCurrentMusicFile()
-{
-    int selection = music;
-    if (music == MUSIC_SHUFFLE)
-        selection = currentmusic == MUSIC_SHUFFLE ? PickTrack() : currentmusic;
-    const char* file = track_file(selection);
-    snprintf(musicfile, sizeof(musicfile), "%s", file ? file : "");
-    return musicfile;
 }

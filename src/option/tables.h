@@ -2,8 +2,6 @@
 #ifndef KLOB_OPTION_TABLES_H
 #define KLOB_OPTION_TABLES_H
 
-#include "option/option.h"
-
 // WriteConfig's new file is the file it replaces with this suffix, whose X's
 // mkstemp turns into six letters or digits.
 #define SAVE_SUFFIX ".XXXXXX"
@@ -21,6 +19,7 @@ struct Track {
     const char* file;
 };
 
-extern const Track TRACKS[MUSIC_TRACKS];
+// MUSIC_TRACKS of them, in the music menu's order.
+extern const Track TRACKS[];
 
 #endif
