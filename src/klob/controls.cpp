@@ -6,7 +6,6 @@
 // a binding that began waiting behind them would take.
 #include <stdio.h>
 
-#include "klob/klob.h"
 #include "klob/screens.h"
 #include "media/media.h"
 

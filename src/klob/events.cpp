@@ -3,7 +3,6 @@
 // desktop, held keys repeated at their own pace and bursts of motion
 // folded for the menu that reads one event a frame.
 #include "core/ticks.h"
-#include "klob/klob.h"
 #include "klob/screens.h"
 #include "platform/desktop.h"
 #include "platform/keyrepeat.h"

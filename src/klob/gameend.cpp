@@ -5,7 +5,6 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "klob/klob.h"
 #include "klob/screens.h"
 #include "media/media.h"
 

@@ -3,7 +3,6 @@
 #include <stdio.h>
 
 #include "core/ticks.h"
-#include "klob/klob.h"
 #include "klob/screens.h"
 
 enum {

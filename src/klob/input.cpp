@@ -2,7 +2,6 @@
 // and the paddles driven from them during play.
 #include <stdio.h>
 
-#include "klob/klob.h"
 #include "klob/screens.h"
 
 enum {

@@ -3,7 +3,6 @@
 // menu over it). Which option menu is active decides what is shown.
 #include <stdio.h>
 
-#include "klob/klob.h"
 #include "klob/screens.h"
 #include "media/media.h"
 

@@ -5,7 +5,6 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-#include "klob/klob.h"
 #include "klob/screens.h"
 #include "media/media.h"
 

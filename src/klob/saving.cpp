@@ -3,7 +3,6 @@
 // shut-down to save what was chosen.
 #include <stdio.h>
 
-#include "klob/klob.h"
 #include "klob/screens.h"
 #include "session/session.h"
 

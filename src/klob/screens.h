@@ -6,7 +6,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-struct GameShell;
+#include "klob/shell.h"
 
 // One frame of each screen: draw, then handle the pending events.
 void title_step(GameShell& g);        // title.cpp
@@ -46,7 +46,7 @@ bool poll_event(GameShell& g, SDL_Event& e);
 // on yet, and the state of the key repeat.
 void reset_event_stream();
 
-// input.cpp: mouse and joystick turned into key events (see klob.h for
+// input.cpp: mouse and joystick turned into key events (see shell.h for
 // joydir).
 // Pushes a key-down (SDL_KEYDOWN) or key-up (SDL_KEYUP) of sym.
 void push_key(GameShell& g, Uint32 type, SDLKey sym);

@@ -2,7 +2,6 @@
 // and games.
 #include <stdlib.h>
 
-#include "klob/klob.h"
 #include "klob/screens.h"
 #include "media/media.h"
 #include "session/session.h"

@@ -3,7 +3,7 @@
 #include <stdarg.h>
 #include <stdio.h>
 
-#include "klob/klob.h"
+#include "klob/shell.h"
 
 namespace {
 
