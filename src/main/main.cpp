@@ -1,3 +1,6 @@
+// The klob program. The command line chooses between a game, which records
+// itself, and a replay of a recording; in a browser, the page runs the
+// game's frames.
 #include "klob/klob.h"
 
 #ifdef __EMSCRIPTEN__
