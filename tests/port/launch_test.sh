@@ -186,10 +186,13 @@ pm_finish"
 calls=$(grep -v '^killed' "$control/calls.txt" | sort)
 [ "$calls" = "$(echo "$expected" | sort)" ] || fail "the control folder's steps: $calls"
 # SDL 2's PulseAudio client (the system's sound, not the game) keeps its
-# state in the home directory: left out.
+# state in the home directory, and its runtime files in /tmp/pulse-* when
+# XDG_RUNTIME_DIR is not set: left out, with the folders that hold them.
 written=$(find "$system" \( -path "$system/proc" -o -path "$port" -o -path "$control" \
-    -o -path "$system/tmp/.X11-unix" -o -path "$system/root/.config/pulse" \) -prune \
-    -o -newer "$marker" -print | grep -v -x -e "$system/root" -e "$system/root/.config")
+    -o -path "$system/tmp/.X11-unix" -o -path "$system/root/.config/pulse" \
+    -o -path "$system/tmp/pulse-*" \) -prune \
+    -o -newer "$marker" -print |
+    grep -v -x -e "$system/root" -e "$system/root/.config" -e "$system/tmp")
 [ -z "$written" ] || fail "written outside the port's folder: $written"
 echo "ok: with a control folder, in a window: a high score entered, the hotkey's SIGKILL," \
      "the score kept, log.txt in klob/, nothing written elsewhere"
