@@ -98,14 +98,19 @@ late_sampling() {
 
 # full_screen_is LABEL W H: a screenshot of the W x H screen shows the
 # picture at the largest whole factor s, centred on black. A game that has
-# not drawn since the switch yet (slow under emulation) gets a few seconds.
+# not drawn since the switch yet (slow under emulation, on a busy machine)
+# gets ten seconds. A failure keeps its screenshot and shows the game's log.
 full_screen_is() {
-    for try in 1 2 3 4 5; do
+    for try in 1 2 3 4 5 6 7 8 9 10; do
         problems=$(full_screen_problems "$@")
         [ -z "$problems" ] && return
         sleep 1
     done
     echo "$problems" | while read -r line; do echo "FAIL: $line"; done
+    kept=$(mktemp /tmp/klob-screen-failed-XXXXXX.png) && cp shot.png "$kept" &&
+        echo "the screenshot: $kept"
+    echo "the game's output so far:"
+    sed 's/^/  /' out.log
     failures=$((failures + $(echo "$problems" | wc -l)))
 }
 
