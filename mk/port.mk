@@ -12,7 +12,8 @@
 # are built there as well. Needs root (chroot, mount namespaces) and
 # Debian's archive. The media and the preview pictures come from the
 # native build.
-PORT_BUILD ?= build-port
+# Inside the checkout: the root's compilers see only the checkout bound in.
+PORT_BUILD := build-port
 PORT_ROOT = $(PORT_BUILD)/root
 PORT_SYSTEM = $(PORT_BUILD)/system
 # The same on bookworm, whose SDL 2 is newer (2.26).

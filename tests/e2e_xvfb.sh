@@ -13,16 +13,8 @@ set -u
 binary=$(realpath "$1")
 media=$(realpath "$2")
 
-work=$(mktemp -d /tmp/klob-e2e-XXXXXX)
-game=""
-xvfb=""
-cleanup() {
-    [ -n "$game" ] && kill "$game" 2>/dev/null
-    # the display is free again only once its server has gone
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/xvfb.sh"
+xvfb_scratch e2e
 
 fail() {
     echo "FAIL: $*"
@@ -34,7 +26,6 @@ for tool in Xvfb xdotool xdpyinfo import convert; do
     command -v $tool >/dev/null 2>&1 || fail "$tool is not installed"
 done
 
-. "$(dirname "$0")/xvfb.sh"
 xvfb_start "${KLOB_E2E_DISPLAY:-90}" 640x480x24 "$work/xvfb.log" || fail "no X server of our own on :$n"
 export DISPLAY=:$n
 

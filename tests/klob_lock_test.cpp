@@ -125,7 +125,8 @@ TEST(FolderLock, TheProgramTheGameBecomesHoldsNoLock)
     // cat stands for the menu program: it waits on its input, a pipe it
     // holds open itself.
     ASSERT_EQ(mkfifo("input", 0600), 0);
-    GameProcess helper({"/bin/cat"}, ".", "helper", {}, KLOB_LOCK_HELPER, "input");
+    GameProcess helper({"lock-and-hand-over", "/bin/cat"}, ".", "helper", {}, KLOB_TEST_HELPER,
+                       "input");
     std::string comm = "/proc/" + std::to_string(helper.Pid()) + "/comm";
     for (int i = 0; i < 3000 && read_file(comm) != "cat\n" && helper.Wait(0) == -1000; i++)
         usleep(10 * 1000);

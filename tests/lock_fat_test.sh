@@ -15,7 +15,7 @@ fi
 for tool in mkfs.vfat fusefat mkfs.exfat mount.exfat-fuse losetup fusermount; do
     command -v $tool >/dev/null 2>&1 || { echo "skipped: no $tool (scripts/deps.sh installs it)"; exit 77; }
 done
-. "$(dirname "$0")/xvfb.sh"   # for wait_line
+. "$(dirname "$0")/xvfb.sh"   # for wait_line and wait_end
 
 work=$(mktemp -d /tmp/klob-lock-fat-XXXXXX)
 mnt=$work/card
@@ -59,15 +59,12 @@ start() {
 # ended SECONDS: the status of the game once it has ended; 124 when it
 # still runs after SECONDS.
 ended() {
-    for i in $(seq $(($1 * 10))); do
-        kill -0 "$game" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$game" 2>/dev/null && { kill -KILL "$game"; wait "$game" 2>/dev/null; game=""; return 124; }
+    wait_end "$1"
+    [ -n "$rc" ] && return "$rc"
+    kill -KILL "$game"
     wait "$game" 2>/dev/null
-    rc=$?
     game=""
-    return $rc
+    return 124
 }
 
 for kind in fat exfat; do

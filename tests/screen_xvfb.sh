@@ -57,14 +57,9 @@ start() {
 stop() {
     if [ -n "$game" ]; then
         kill -TERM "$game"
-        rc=""
-        for i in $(seq 100); do
-            kill -0 "$game" 2>/dev/null || { wait "$game"; rc=$?; break; }
-            sleep 0.1
-        done
+        wait_end 10
         [ "$rc" = 0 ] || fail "$1: SIGTERM ended the game with status ${rc:-none within 10 s}"
-        [ -n "$rc" ] || kill -KILL "$game" 2>/dev/null
-        game=""
+        [ -n "$rc" ] || { kill -KILL "$game" 2>/dev/null; game=""; }
     fi
     kill "$xvfb" 2>/dev/null
     wait "$xvfb" 2>/dev/null

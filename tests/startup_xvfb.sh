@@ -85,20 +85,6 @@ start_game() {
     game=$!
 }
 
-# wait_game SECONDS: sets rc to the game's exit status, or "" while it runs.
-wait_game() {
-    rc=""
-    for i in $(seq $(($1 * 20))); do
-        if ! kill -0 $game 2>/dev/null; then
-            wait $game
-            rc=$?
-            game=""
-            return
-        fi
-        sleep 0.05
-    done
-}
-
 # The game's message: its last line.
 message() {
     tail -1 "$work/out.log"
@@ -140,7 +126,7 @@ kill_game() {
 # whole klob-config within 10 s.
 terminate() {
     kill -TERM $game
-    wait_game 10
+    wait_end 10
     if [ -z "$rc" ]; then
         fail "$1: still running 10 s after SIGTERM"
         kill_game
@@ -218,7 +204,7 @@ kill_game
 
 # No display at all: the game ends by itself, with the message.
 start_game ""
-wait_game 10
+wait_end 10
 if [ -z "$rc" ]; then
     fail "no display: still running after 10 s"
     kill_game

@@ -16,8 +16,14 @@
 //   klob_test_helper hand-over-from SUBDIR DIR MENU
 //       in SUBDIR, hands the process over to MENU in DIR: 99 when SUBDIR
 //       cannot be entered, 98 when the hand-over returns
+//   klob_test_helper lock-and-hand-over MENU
+//       takes the folder lock as the game does, says "locked", then hands
+//       the process over to MENU as the game hands the console over to its
+//       menu program: 1 when the lock cannot be taken, 98 when the
+//       hand-over returns
 //
 // Everything happens in the working directory the helper is started in.
+#include <limits.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -25,8 +31,11 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <string>
+
 #include "klob/klob.h"
 #include "option/option.h"
+#include "platform/lock.h"
 #include "unusual_settings.h"
 
 namespace {
@@ -72,6 +81,20 @@ int hand_over_from(const char* subdir, const char* dir, const char* menu)
     return 98;
 }
 
+int lock_and_hand_over(const char* menu)
+{
+    std::string who, why;
+    if (session_lock().Take(LOCK_FILE, who, why) != LOCK_TAKEN) {
+        fprintf(stderr, "klob_test_helper: no lock%s%s\n", who.c_str(), why.c_str());
+        return 1;
+    }
+    printf("locked\n");
+    fflush(stdout);
+    char here[PATH_MAX];
+    hand_over_to_menu(getcwd(here, sizeof(here)) ? here : ".", menu);
+    return 98;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -85,6 +108,8 @@ int main(int argc, char** argv)
         return write_until_killed(atoi(argv[2]));
     if (strcmp(mode, "hand-over-from") == 0 && argc == 5)
         return hand_over_from(argv[2], argv[3], argv[4]);
+    if (strcmp(mode, "lock-and-hand-over") == 0 && argc == 3)
+        return lock_and_hand_over(argv[2]);
     fprintf(stderr, "klob_test_helper: unknown mode '%s' or wrong arguments\n", mode);
     return 64;
 }

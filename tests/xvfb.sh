@@ -58,3 +58,18 @@ wait_line() {
     done
     return 1
 }
+
+# wait_end SECONDS: waits up to SECONDS for the game ($game) to end; then
+# rc is its exit status and game is cleared. rc is "" while it still runs.
+wait_end() {
+    rc=""
+    for i in $(seq $(($1 * 20))); do
+        if ! kill -0 "$game" 2>/dev/null; then
+            wait "$game"
+            rc=$?
+            game=""
+            return
+        fi
+        sleep 0.05
+    done
+}

@@ -30,11 +30,14 @@ xvfb="" launcher=""
 hidden=""
 cleanup() {
     [ -z "$launcher" ] || kill -KILL $launcher 2>/dev/null
-    [ -z "$xvfb" ] || kill $xvfb 2>/dev/null
+    [ -z "$xvfb" ] || { kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; }
     for f in $hidden; do mv "$system$f.hidden" "$system$f"; done
     rm -rf "$system/roms" "$system/usr/local/fake" "$work"
 }
 trap cleanup EXIT
+# The loaders hidden in the kept system must come back on a kill too: dash
+# runs the EXIT trap only on a normal exit.
+trap 'exit 143' TERM HUP INT
 
 fail() {
     echo "FAIL: $*"
