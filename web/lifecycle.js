@@ -57,12 +57,17 @@ mergeInto(LibraryManager.library, {
     },
 
     // The toolchain's SDL_Init listens for unload to end the game: a page
-    // restored from the back/forward cache is to play on.
+    // restored from the back/forward cache is to play on. The listener is
+    // kept from being added at all, as Chromium reports the adding as the
+    // use of a deprecated API; once it has been turned away, the window's
+    // own addEventListener is back.
     dropUnload: function () {
       var add = window.addEventListener;
       window.addEventListener = function (type, listener, options) {
-        if (type === 'unload' && listener === SDL.receiveEvent)
+        if (type === 'unload' && listener === SDL.receiveEvent) {
+          window.addEventListener = add;
           return;
+        }
         return add.call(this, type, listener, options);
       };
     },

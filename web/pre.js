@@ -37,9 +37,10 @@ Module['klobDecoder'] = function () {
   return Module['klobOfflineContext'];
 };
 
-// The SDL layer reads its surfaces back when it locks them (IMG_Load does,
-// for every image); canvases that say so are read faster, and Chromium
-// keeps its advice about it out of the console.
+// The SDL layer reads a surface's canvas back when it locks the surface
+// (its IMG_Load does, for an image the page has not decoded: files.js);
+// canvases that say so are read faster, and Chromium keeps its advice
+// about it out of the console.
 if (typeof HTMLCanvasElement != 'undefined') {
   var klobGetContext = HTMLCanvasElement.prototype.getContext;
   HTMLCanvasElement.prototype.getContext = function (type, attributes) {

@@ -1,8 +1,8 @@
 // What a sighted player sees change, said in the page's polite live region
 // (#status) for a screen reader: loading, the title, a game started,
 // paused and resumed, the new rules, the game over with the score, a new
-// high score. The game is read once a frame through the getters of
-// main.cpp; only changes are said.
+// high score. The game is read after each of its frames through the
+// getters of main.cpp; only changes are said.
 (function () {
   'use strict';
 
@@ -23,20 +23,14 @@
 
   function read() {
     var m = window.Module;
-    if (!m || !m.calledRun)
-      return null;
-    try {
-      return {
-        screen: m._klob_screen(),
-        inGame: m._klob_in_game(),
-        nameEntry: m._klob_name_entry(),
-        score: m._klob_score(),
-        minutes: m._klob_time_limit(),
-        messageAt: m._klob_message_at()
-      };
-    } catch (e) {
-      return null;   // stopped with an error
-    }
+    return {
+      screen: m._klob_screen(),
+      inGame: m._klob_in_game(),
+      nameEntry: m._klob_name_entry(),
+      score: m._klob_score(),
+      minutes: m._klob_time_limit(),
+      messageAt: m._klob_message_at()
+    };
   }
 
   function kind(now) {
@@ -68,18 +62,16 @@
     return null;
   }
 
+  // The toolchain's main loop calls this after every frame of the game,
+  // and no more once the game has ended or failed.
   var was = null;
-  function watch() {
+  window.Module.postMainLoop = function () {
     var now = read();
-    if (now && now.screen < 0)
+    if (now.screen < 0)
       return;        // the game has ended: the page's notice says so
-    if (now) {
-      var text = change(was, now);
-      if (text)
-        say(text);
-      was = now;
-    }
-    requestAnimationFrame(watch);
-  }
-  requestAnimationFrame(watch);
+    var text = change(was, now);
+    if (text)
+      say(text);
+    was = now;
+  };
 })();

@@ -124,8 +124,7 @@ def keyboard(s, url):
     manifest = s.page.send("Page.getAppManifest")
     s.check(not errors and not manifest.get("errors"),
             f"the page is installable ({errors}, {manifest.get('errors')})")
-    shifts = s.page.evaluate("klobShifts")
-    s.check(sum(shifts) == 0, f"the page's layout did not shift as it loaded ({shifts})")
+    visitor.no_shift(s, "")
 
     # A tablet with a keyboard: the touch buttons are stops too, and Return
     # on one presses it.

@@ -171,19 +171,26 @@ class Page:
         return result["result"].get("value")
 
 
+# Chromium's sandbox does not start as root.
+SANDBOX = ["--no-sandbox"] if os.geteuid() == 0 else []
+
+
+def chromium_binary():
+    binary = shutil.which("chromium") or shutil.which("chromium-browser")
+    if not binary:
+        raise FileNotFoundError("chromium is not installed (scripts/deps.sh installs it)")
+    return binary
+
+
 class Chromium:
     """Debian's chromium, headless, with a profile of its own that lasts
     as long as this object (so that a reload keeps the page's storage)."""
 
     def __init__(self, width=1200, height=800):
-        binary = shutil.which("chromium") or shutil.which("chromium-browser")
-        if not binary:
-            raise FileNotFoundError("chromium is not installed (scripts/deps.sh installs it)")
+        binary = chromium_binary()
         self.profile = tempfile.mkdtemp(prefix="klob-web-")
-        # Chromium's sandbox does not start as root.
-        sandbox = ["--no-sandbox"] if os.geteuid() == 0 else []
         self.proc = subprocess.Popen(
-            [binary, "--headless", *sandbox, "--disable-gpu", "--disable-dev-shm-usage", "--no-first-run",
+            [binary, "--headless", *SANDBOX, "--disable-gpu", "--disable-dev-shm-usage", "--no-first-run",
              "--no-default-browser-check", "--disable-extensions", "--mute-audio",
              "--remote-debugging-address=127.0.0.1", "--remote-debugging-port=0",
              f"--user-data-dir={self.profile}", f"--window-size={width},{height}",

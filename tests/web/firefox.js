@@ -4,7 +4,7 @@
 // with a name in the high-score table, and the table still there after a
 // reload; no page errors. Prints a line per check ("ok - ...", "FAIL -
 // ...") and exits with 1 on a failure.
-//   NODE_PATH=<node_modules> node firefox.js URL SHOTS_DIR
+//   NODE_PATH=<node_modules> KLOB_SETTINGS=<settings> node firefox.js URL SHOTS_DIR
 'use strict';
 
 const path = require('path');
@@ -16,10 +16,9 @@ const TITLE = 0, PLAY = 1, GAMEOVER = 5;
 // The ball flies through the falling piece (only the keys move it), and
 // the paddles are at their smallest (a lost ball scores 1 in a marathon
 // game, so that the short game below makes the table). Put in the page's
-// storage as the file a closing page leaves, before the first visit only.
-const SETTINGS = ['balltetradnone = 1', 'tetradkillsball = 0', 'tetradbouncesball = 0',
-  'balljoinstetrad = 0', 'ballbreakstetrad = 0', 'ballkillstetrad = 0', 'balldropstetrad = 0',
-  'ballmovestetrad = 0', 'ballrotatestetrad = 0', 'padplacement = 0', 'padsize = 3'].join('\n') + '\n';
+// storage as the file a closing page leaves, before the first visit only;
+// firefox.py gives them.
+const SETTINGS = process.env.KLOB_SETTINGS;
 
 let failed = false;
 function check(ok, what) {
@@ -105,17 +104,7 @@ const shape = cells => {
   return cells.map(c => (c[0] - c0) + ',' + (c[1] - r0)).sort().join(' ');
 };
 
-const STORED = `new Promise(function (done) {
-  var open = indexedDB.open('/klob-save');
-  open.onerror = function () { done(''); };
-  open.onsuccess = function () {
-    var get = open.result.transaction(['FILE_DATA']).objectStore('FILE_DATA').get('/klob-save/klob-config');
-    get.onsuccess = function () {
-      open.result.close();
-      done(get.result ? new TextDecoder().decode(get.result.contents) : '');
-    };
-  };
-})`;
+const STORED = require('fs').readFileSync(path.join(__dirname, 'stored.js'), 'utf8');
 
 async function play(page) {
   await page.evaluateOnNewDocument(`if (!sessionStorage.getItem('klob-seeded')) {
@@ -174,7 +163,7 @@ async function play(page) {
     return;
   for (const letter of ['f', 'o', 'x', 'Enter'])
     await key(page, letter);
-  check(await until(page, `${STORED}.then(function (t) { return t.indexOf(': fox') >= 0; })`, 10000),
+  check(await until(page, `(${STORED}).then(function (t) { return !!t && t.indexOf(': fox') >= 0; })`, 10000),
         "firefox: the name is in the browser's storage");
   await page.reload();
   check(await started(page), 'firefox: the title comes up again after a reload');

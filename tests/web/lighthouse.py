@@ -10,6 +10,8 @@ import os
 import statistics
 import subprocess
 
+import cdp
+
 RUNS = 3
 PERFECT = ("accessibility", "best-practices", "seo")
 PERFORMANCE_GOAL = 0.95      # the median on an idle machine
@@ -18,15 +20,11 @@ METRICS = [("first-contentful-paint", "FCP"), ("largest-contentful-paint", "LCP"
            ("total-blocking-time", "TBT"), ("cumulative-layout-shift", "CLS"), ("speed-index", "SI")]
 
 
-def chromium_flags():
-    # Chromium's sandbox does not start as root.
-    return "--headless=new" + (" --no-sandbox" if os.geteuid() == 0 else "")
-
-
 def report(tools, url, path):
-    env = dict(os.environ, CHROME_PATH="/usr/bin/chromium")
+    env = dict(os.environ, CHROME_PATH=cdp.chromium_binary())
+    flags = " ".join(["--headless=new", *cdp.SANDBOX])
     run = subprocess.run([os.path.join(tools, ".bin", "lighthouse"), url, "--quiet", "--output=json",
-                          f"--output-path={path}", f"--chrome-flags={chromium_flags()}",
+                          f"--output-path={path}", f"--chrome-flags={flags}",
                           "--only-categories=performance,accessibility,best-practices,seo"],
                          env=env, timeout=300, stdin=subprocess.DEVNULL)
     if run.returncode:
@@ -58,7 +56,7 @@ def judge(s, tools, url):
               ", ".join(f"{label} {audits[key]['displayValue']}" for key, label in METRICS))
         for line in shortfalls(result):
             print("    short of full marks:", line)
-        runs.append((scores, audits["cumulative-layout-shift"]["numericValue"], shortfalls(result)))
+        runs.append((scores, audits["cumulative-layout-shift"]["numericValue"]))
 
     for cat in PERFECT:
         got = [r[0][cat] for r in runs]

@@ -13,6 +13,7 @@ fi
 if ! command -v npm >/dev/null; then
     echo "Installing: npm"
     if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
+    $SUDO apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends npm
 fi
 mkdir -p "$dir"

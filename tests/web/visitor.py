@@ -44,6 +44,12 @@ THROTTLED = {"offline": False, "latency": 150, "downloadThroughput": 1.6e6 / 8,
 TITLE_GOAL = 6.0     # seconds to the first title frame on the throttled link
 
 
+def no_shift(s, what):
+    """The page's layout has not shifted since it was opened (SHIFTS)."""
+    shifts = s.page.evaluate("klobShifts")
+    s.check(sum(shifts) == 0, f"{what}the page's layout did not shift as it loaded ({shifts})")
+
+
 class Visit:
     """One Chromium with one page, a check list and the page's console."""
 
@@ -203,8 +209,7 @@ def touch_play(s, url, size, name):
     s.page.send("Page.addScriptToEvaluateOnNewDocument", source=SHIFTS)
     settings(s, url, PIECE_IGNORES_BALL)
     s.page.pump(0.5)
-    shifts = s.page.evaluate("klobShifts")
-    s.check(sum(shifts) == 0, f"{name}: the page's layout did not shift as it loaded ({shifts})")
+    no_shift(s, f"{name}: ")
     width, height = size
     view = s.page.evaluate("({w: innerWidth, h: innerHeight})")
     s.check(view["w"] == width and view["h"] == height, f"{name}: the page is {width}x{height} CSS pixels")
@@ -471,8 +476,7 @@ def title_time(s, url, conditions, what):
     loaded before it, on a first visit over the given link."""
     s.page.send("Network.emulateNetworkConditions", **conditions)
     s.load(url, timeout=120)
-    shifts = s.page.evaluate("klobShifts")
-    s.check(sum(shifts) == 0, f"{what}: the page's layout did not shift as it loaded ({shifts})")
+    no_shift(s, f"{what}: ")
     title = None
     end = time.monotonic() + 60
     while time.monotonic() < end and not title:

@@ -17,8 +17,13 @@ usage: web_test.py BUILD_WEB_DIR [MEDIA_DIR]"""
 
 import base64
 import os
+import subprocess
 import sys
 import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+with open(os.path.join(HERE, "stored.js")) as f:
+    STORED = f.read()
 
 # No __pycache__ beside the sources.
 sys.dont_write_bytecode = True
@@ -164,18 +169,7 @@ class Session:
 
     def stored_config(self):
         """klob-config as the browser's IndexedDB holds it now."""
-        return self.page.evaluate("""new Promise(function (done) {
-            var open = indexedDB.open('/klob-save');
-            open.onerror = function () { done(null); };
-            open.onsuccess = function () {
-              var get = open.result.transaction(['FILE_DATA']).objectStore('FILE_DATA')
-                        .get('/klob-save/klob-config');
-              get.onsuccess = function () {
-                open.result.close();
-                done(get.result ? new TextDecoder().decode(get.result.contents) : null);
-              };
-            };
-          })""")
+        return self.page.evaluate(STORED)
 
     def config(self):
         return self.page.evaluate("FS.readFile('/klob/klob-config', {encoding: 'utf8'})")
@@ -383,7 +377,8 @@ def main():
                 started = time.monotonic()
                 run()
                 print(f"({name}: {time.monotonic() - started:.1f} s)")
-    except (Failure, TimeoutError, RuntimeError, ConnectionError) as e:
+    except (Failure, TimeoutError, RuntimeError, ConnectionError, subprocess.SubprocessError,
+            OSError) as e:
         failed = str(e)
     finally:
         server.shutdown()
